@@ -1,0 +1,545 @@
+-- The account-set database (data.mdb), copied from defzt/ for every new account set.
+--
+-- Documents refer to partners, handlers and products by name, not by id: renaming a partner
+-- leaves old notes as they were. A declarative foreign key on the name could not allow that
+-- and still refuse unknown names and deletion of names in use, so triggers do both and raise
+-- exceptions whose texts carry the words the program classifies ("FOREIGN KEY", "wldw",
+-- "ygzl", "CtrlMemberCanNotDelete").
+--
+-- For speed the lists and statistics read the document tables without joins: the ids and
+-- categories of a note's customer and handler, the category of a line's product and the
+-- master fields a line is filtered and grouped by are kept in the tables by triggers, and
+-- follow every change of a partner, employee, product or note.
+
+create exception e_fk_wldw 'violation of FOREIGN KEY constraint "FK_SHDZB_WLDW": no such partner in WLDWZL';
+create exception e_fk_ygzl 'violation of FOREIGN KEY constraint "FK_SHDZB_YGZL": no such employee in YGZL';
+create exception e_in_use 'violation of FOREIGN KEY constraint "FK_IN_USE": the record is used by delivery notes';
+create exception ctrlmembercannotdelete 'CtrlMemberCanNotDelete: an operator cannot be deleted';
+
+-- System settings and numbering ---------------------------------------------------------
+
+create table xtsz (
+    djxsw    smallint default 2 check (djxsw between 0 and 4),
+    slxsw    smallint default 2 check (slxsw between 0 and 4),
+    jexsw    smallint default 2 check (jexsw between 0 and 4),
+    gsm      varchar(100),
+    gsdz     varchar(200),
+    lxr      varchar(50),
+    dh       varchar(50),
+    cz       varchar(50),
+    yb       varchar(20),
+    wz       varchar(100),
+    yj       varchar(100),
+    zdjxsp   smallint default 1,
+    zdjxyg   smallint default 1,
+    zdjxwldw smallint default 1
+);
+
+-- The rule key is matched whatever its letter case.
+create table bhgz (
+    stm varchar(50) character set utf8 not null collate unicode_ci,
+    qz  varchar(6),
+    bhw varchar(4),
+    constraint unq1_bhgz unique (qz)
+);
+create index idx_bhgz_stm on bhgz (stm);
+
+-- Categories ------------------------------------------------------------------------------
+-- flbhkey mirrors flbh with '' for the top level, so that the unique name constraint also
+-- holds among top-level categories (a null parent would never collide).
+
+create table spfl (
+    lbbh    varchar(17) not null,
+    lbmc    varchar(50) not null,
+    flbh    varchar(17),
+    cc      integer,
+    flbhkey varchar(17) default '' not null,
+    constraint pk_spfl primary key (lbbh),
+    constraint fk_spfl_flbh foreign key (flbh) references spfl (lbbh) on delete cascade,
+    constraint unq_spfl_lbmc unique (flbhkey, lbmc)
+);
+create table wldwfl (
+    lbbh    varchar(17) not null,
+    lbmc    varchar(50) not null,
+    flbh    varchar(17),
+    cc      integer,
+    flbhkey varchar(17) default '' not null,
+    constraint pk_wldwfl primary key (lbbh),
+    constraint fk_wldwfl_flbh foreign key (flbh) references wldwfl (lbbh) on delete cascade,
+    constraint unq_wldwfl_lbmc unique (flbhkey, lbmc)
+);
+create table ygfl (
+    lbbh    varchar(17) not null,
+    lbmc    varchar(50) not null,
+    flbh    varchar(17),
+    cc      integer,
+    flbhkey varchar(17) default '' not null,
+    constraint pk_ygfl primary key (lbbh),
+    constraint fk_ygfl_flbh foreign key (flbh) references ygfl (lbbh) on delete cascade,
+    constraint unq_ygfl_lbmc unique (flbhkey, lbmc)
+);
+create index idx_spfl_cc on spfl (cc);
+create index idx_wldwfl_cc on wldwfl (cc);
+create index idx_ygfl_cc on ygfl (cc);
+
+-- Master data -----------------------------------------------------------------------------
+
+create table ygzl (
+    id   varchar(20) not null,
+    ygxm varchar(20) not null,
+    xb   varchar(2),
+    csrq date,
+    rqrq date,
+    sfzh varchar(30),
+    sjhm varchar(30),
+    dzyj varchar(100),
+    bz   varchar(500),
+    lbbh varchar(17),
+    jm   varchar(50),
+    kdl  smallint default 0,
+    mm   varchar(64),
+    qx   varchar(300),
+    constraint pk_ygzl primary key (id),
+    constraint unq_ygzl_ygxm unique (ygxm),
+    constraint fk_ygzl_lbbh foreign key (lbbh) references ygfl (lbbh) on delete cascade
+);
+
+-- A product is known by name and model; a missing model is stored as '' so that the pair
+-- stays unique and lines match it by plain equality.
+create table spzl (
+    id   varchar(20) not null,
+    spmc varchar(100) not null,
+    xhgg varchar(100) default '' not null,
+    dw   varchar(20),
+    dj   numeric(18,4),
+    bz   varchar(500),
+    lbbh varchar(17),
+    jm   varchar(50),
+    constraint pk_spzl primary key (id),
+    constraint unq_spzl_spmc_xhgg unique (spmc, xhgg),
+    constraint fk_spzl_lbbh foreign key (lbbh) references spfl (lbbh) on delete cascade
+);
+
+create table wldwzl (
+    id     varchar(20) not null,
+    dwmc   varchar(100) not null,
+    khh    varchar(100),
+    zh     varchar(50),
+    sh     varchar(50),
+    lxr    varchar(50),
+    lxdh   varchar(50),
+    cz     varchar(50),
+    lxdz   varchar(200),
+    dzyx   varchar(100),
+    bz     varchar(500),
+    lbbh   varchar(17),
+    jm     varchar(50),
+    iskh   smallint default 0,
+    isgys  smallint default 0,
+    iswlgs smallint default 0,
+    constraint pk_wldwzl primary key (id),
+    constraint unq_wldwzl_dwmc unique (dwmc),
+    constraint fk_wldwzl_lbbh foreign key (lbbh) references wldwfl (lbbh) on delete cascade
+);
+create index idx_ygzl_jm on ygzl (jm);
+create index idx_spzl_jm on spzl (jm);
+create index idx_wldwzl_jm on wldwzl (jm);
+
+-- Delivery notes --------------------------------------------------------------------------
+-- wldwid, wldwlbbh, jsrid and jsrlbbh are kept by triggers (never written by the program).
+
+create table shdzb (
+    lsh      varchar(17) not null,
+    djbh     varchar(21) not null,
+    ddh      varchar(50),
+    wldw     varchar(100),
+    dflxr    varchar(50),
+    dfdh     varchar(50),
+    dfdz     varchar(200),
+    jsr      varchar(20),
+    cydw     varchar(100),
+    cyr      varchar(50),
+    cydh     varchar(50),
+    ydhm     varchar(50),
+    yf       numeric(18,4) default 0,
+    djje     numeric(18,4) default 0,
+    yhje     numeric(18,4) default 0,
+    yjje     numeric(18,4) default 0,
+    fphm     varchar(50),
+    ywrq     date,
+    lrsj     timestamp,
+    lry      varchar(20),
+    bz       varchar(500),
+    wldwxx   smallint default 0,
+    wlxx     smallint default 0,
+    yx       smallint default 1,
+    ysh      smallint default 0,
+    shr      varchar(20),
+    shsj     timestamp,
+    wldwid   varchar(20),
+    wldwlbbh varchar(17),
+    jsrid    varchar(20),
+    jsrlbbh  varchar(17),
+    constraint pk_shdzb primary key (lsh),
+    constraint unq_shdzb_djbh unique (djbh)
+);
+-- The next number is read from the top of djbh; lists page by lsh descending.
+create descending index idx_shdzb_djbh_desc on shdzb (djbh);
+create descending index idx_shdzb_lsh_desc on shdzb (lsh);
+create index idx_shdzb_ywrq on shdzb (ywrq);
+create index idx_shdzb_wldw on shdzb (wldw);
+create index idx_shdzb_cydw on shdzb (cydw);
+create index idx_shdzb_jsr on shdzb (jsr);
+create index idx_shdzb_wldwlbbh on shdzb (wldwlbbh);
+create index idx_shdzb_jsrlbbh on shdzb (jsrlbbh);
+
+-- The lines go with their note. Every column after bz is kept by triggers from the note and
+-- the product, so that line statistics need no join.
+create table shdcb (
+    lsh      varchar(17) not null,
+    xh       integer not null,
+    spmc     varchar(100),
+    xhgg     varchar(100) default '' not null,
+    dw       varchar(20),
+    dj       numeric(18,4),
+    sl       numeric(18,4),
+    je       numeric(18,4),
+    bz       varchar(500),
+    djbh     varchar(21),
+    ddh      varchar(50),
+    wldw     varchar(100),
+    jsr      varchar(20),
+    ywrq     date,
+    yx       smallint,
+    ysh      smallint,
+    wldwlbbh varchar(17),
+    jsrlbbh  varchar(17),
+    splbbh   varchar(17),
+    constraint pk_shdcb primary key (lsh, xh),
+    constraint fk_shdcb_lsh foreign key (lsh) references shdzb (lsh) on delete cascade on update cascade
+);
+create index idx_shdcb_ywrq on shdcb (ywrq);
+create index idx_shdcb_spmc_xhgg on shdcb (spmc, xhgg);
+create index idx_shdcb_wldw on shdcb (wldw);
+create index idx_shdcb_jsr on shdcb (jsr);
+create index idx_shdcb_splbbh on shdcb (splbbh);
+
+-- Views -----------------------------------------------------------------------------------
+
+-- Receivable of the note (bdys), what is still open (yjye) and whether it is settled (yjq).
+create view shdzbst as
+select z.*,
+       coalesce(z.djje, 0) - coalesce(z.yhje, 0) as bdys,
+       coalesce(z.djje, 0) - coalesce(z.yhje, 0) - coalesce(z.yjje, 0) as yjye,
+       case when coalesce(z.yjje, 0) >= coalesce(z.djje, 0) - coalesce(z.yhje, 0) then 1 else 0 end as yjq
+from shdzb z;
+
+create view shdmxst as
+select c.lsh, c.djbh, c.ddh, c.wldw, c.jsr, c.ywrq, c.yx, c.ysh,
+       c.xh, c.spmc, c.xhgg, c.dw, c.dj, c.sl, c.je, c.bz,
+       c.wldwlbbh, c.jsrlbbh, c.splbbh
+from shdcb c;
+
+set term ^ ;
+
+-- Triggers: categories ----------------------------------------------------------------------
+
+create trigger spfl_bi for spfl before insert or update position 0 as
+begin
+    new.flbhkey = coalesce(new.flbh, '');
+end^
+create trigger wldwfl_bi for wldwfl before insert or update position 0 as
+begin
+    new.flbhkey = coalesce(new.flbh, '');
+end^
+create trigger ygfl_bi for ygfl before insert or update position 0 as
+begin
+    new.flbhkey = coalesce(new.flbh, '');
+end^
+
+-- Triggers: delivery notes ------------------------------------------------------------------
+
+create trigger shdzb_bi for shdzb before insert or update position 0 as
+begin
+    if (inserting or new.wldw is distinct from old.wldw) then
+    begin
+        new.wldwid = null;
+        new.wldwlbbh = null;
+        if (new.wldw is not null) then
+        begin
+            select id, lbbh from wldwzl where dwmc = new.wldw into new.wldwid, new.wldwlbbh;
+            if (row_count = 0) then
+                exception e_fk_wldw;
+        end
+    end
+    -- An empty carrier is no carrier.
+    if ((inserting or new.cydw is distinct from old.cydw) and coalesce(new.cydw, '') <> '') then
+    begin
+        if (not exists (select 1 from wldwzl where dwmc = new.cydw)) then
+            exception e_fk_wldw 'violation of FOREIGN KEY constraint "FK_SHDZB_CYDW_WLDW": no such carrier in WLDWZL';
+    end
+    if (inserting or new.jsr is distinct from old.jsr) then
+    begin
+        new.jsrid = null;
+        new.jsrlbbh = null;
+        if (new.jsr is not null) then
+        begin
+            select id, lbbh from ygzl where ygxm = new.jsr into new.jsrid, new.jsrlbbh;
+            if (row_count = 0) then
+                exception e_fk_ygzl;
+        end
+    end
+end^
+
+create trigger shdzb_au for shdzb after update position 0 as
+begin
+    if (new.djbh is distinct from old.djbh or new.ddh is distinct from old.ddh
+        or new.wldw is distinct from old.wldw or new.jsr is distinct from old.jsr
+        or new.ywrq is distinct from old.ywrq or new.yx is distinct from old.yx
+        or new.ysh is distinct from old.ysh or new.wldwlbbh is distinct from old.wldwlbbh
+        or new.jsrlbbh is distinct from old.jsrlbbh) then
+        update shdcb set djbh = new.djbh, ddh = new.ddh, wldw = new.wldw, jsr = new.jsr,
+                         ywrq = new.ywrq, yx = new.yx, ysh = new.ysh,
+                         wldwlbbh = new.wldwlbbh, jsrlbbh = new.jsrlbbh
+        where lsh = new.lsh;
+end^
+
+create trigger shdcb_bi for shdcb before insert or update position 0 as
+begin
+    new.xhgg = coalesce(new.xhgg, '');
+    if (inserting or new.lsh is distinct from old.lsh) then
+        select djbh, ddh, wldw, jsr, ywrq, yx, ysh, wldwlbbh, jsrlbbh from shdzb where lsh = new.lsh
+        into new.djbh, new.ddh, new.wldw, new.jsr, new.ywrq, new.yx, new.ysh, new.wldwlbbh, new.jsrlbbh;
+    if (inserting or new.spmc is distinct from old.spmc or new.xhgg is distinct from old.xhgg) then
+    begin
+        new.splbbh = null;
+        select lbbh from spzl where spmc = new.spmc and xhgg = new.xhgg into new.splbbh;
+    end
+end^
+
+-- Triggers: partners ------------------------------------------------------------------------
+
+create trigger wldwzl_bd for wldwzl before delete position 0 as
+begin
+    if (exists (select 1 from shdzb where wldw = old.dwmc)
+        or exists (select 1 from shdzb where cydw = old.dwmc)) then
+        exception e_in_use 'violation of FOREIGN KEY constraint "FK_SHDZB_WLDW" on table "WLDWZL": the partner is used by delivery notes';
+end^
+
+create trigger wldwzl_aiu for wldwzl after insert or update position 0 as
+begin
+    if (updating and new.dwmc is distinct from old.dwmc) then
+        update shdzb set wldwid = null, wldwlbbh = null where wldw = old.dwmc;
+    if (inserting or new.dwmc is distinct from old.dwmc or new.id is distinct from old.id
+        or new.lbbh is distinct from old.lbbh) then
+        update shdzb set wldwid = new.id, wldwlbbh = new.lbbh where wldw = new.dwmc;
+end^
+
+-- Triggers: employees -----------------------------------------------------------------------
+
+create trigger ygzl_bd for ygzl before delete position 0 as
+begin
+    if (old.kdl = 1) then
+        exception ctrlmembercannotdelete;
+    if (exists (select 1 from shdzb where jsr = old.ygxm)) then
+        exception e_in_use 'violation of FOREIGN KEY constraint "FK_SHDZB_JSR" on table "YGZL": the employee is used by delivery notes';
+end^
+
+create trigger ygzl_aiu for ygzl after insert or update position 0 as
+begin
+    if (updating and new.ygxm is distinct from old.ygxm) then
+        update shdzb set jsrid = null, jsrlbbh = null where jsr = old.ygxm;
+    if (inserting or new.ygxm is distinct from old.ygxm or new.id is distinct from old.id
+        or new.lbbh is distinct from old.lbbh) then
+        update shdzb set jsrid = new.id, jsrlbbh = new.lbbh where jsr = new.ygxm;
+end^
+
+-- Triggers: products ------------------------------------------------------------------------
+
+create trigger spzl_bi for spzl before insert or update position 0 as
+begin
+    new.xhgg = coalesce(new.xhgg, '');
+end^
+
+create trigger spzl_bd for spzl before delete position 0 as
+begin
+    if (exists (select 1 from shdcb where spmc = old.spmc and xhgg = old.xhgg)) then
+        exception e_in_use 'violation of FOREIGN KEY constraint "FK_SHDCB_SPZL" on table "SPZL": the product is used by delivery notes';
+end^
+
+create trigger spzl_aiu for spzl after insert or update position 0 as
+begin
+    if (updating and (new.spmc is distinct from old.spmc or new.xhgg is distinct from old.xhgg)) then
+        update shdcb set splbbh = null where spmc = old.spmc and xhgg = old.xhgg;
+    if (inserting or new.spmc is distinct from old.spmc or new.xhgg is distinct from old.xhgg
+        or new.lbbh is distinct from old.lbbh) then
+        update shdcb set splbbh = new.lbbh where spmc = new.spmc and xhgg = new.xhgg;
+end^
+
+-- Category paths: the root caption, then every category from the top down, joined by '\'.
+
+create procedure spfl_path (albbh varchar(17), aroot varchar(50))
+returns (lbpath varchar(1000))
+as
+declare variable vlbbh varchar(17);
+declare variable vlbmc varchar(50);
+declare variable vflbh varchar(17);
+declare variable depth integer = 0;
+begin
+    lbpath = '';
+    vlbbh = albbh;
+    -- The depth bound guards against a cycle in damaged data.
+    while (vlbbh is not null and depth < 64) do
+    begin
+        vlbmc = null;
+        vflbh = null;
+        select lbmc, flbh from spfl where lbbh = :vlbbh into vlbmc, vflbh;
+        if (vlbmc is null) then
+            leave;
+        lbpath = '\' || vlbmc || lbpath;
+        vlbbh = vflbh;
+        depth = depth + 1;
+    end
+    lbpath = coalesce(aroot, '') || lbpath;
+    suspend;
+end^
+
+create procedure wldwfl_path (albbh varchar(17), aroot varchar(50))
+returns (lbpath varchar(1000))
+as
+declare variable vlbbh varchar(17);
+declare variable vlbmc varchar(50);
+declare variable vflbh varchar(17);
+declare variable depth integer = 0;
+begin
+    lbpath = '';
+    vlbbh = albbh;
+    -- The depth bound guards against a cycle in damaged data.
+    while (vlbbh is not null and depth < 64) do
+    begin
+        vlbmc = null;
+        vflbh = null;
+        select lbmc, flbh from wldwfl where lbbh = :vlbbh into vlbmc, vflbh;
+        if (vlbmc is null) then
+            leave;
+        lbpath = '\' || vlbmc || lbpath;
+        vlbbh = vflbh;
+        depth = depth + 1;
+    end
+    lbpath = coalesce(aroot, '') || lbpath;
+    suspend;
+end^
+
+create procedure ygfl_path (albbh varchar(17), aroot varchar(50))
+returns (lbpath varchar(1000))
+as
+declare variable vlbbh varchar(17);
+declare variable vlbmc varchar(50);
+declare variable vflbh varchar(17);
+declare variable depth integer = 0;
+begin
+    lbpath = '';
+    vlbbh = albbh;
+    -- The depth bound guards against a cycle in damaged data.
+    while (vlbbh is not null and depth < 64) do
+    begin
+        vlbmc = null;
+        vflbh = null;
+        select lbmc, flbh from ygfl where lbbh = :vlbbh into vlbmc, vflbh;
+        if (vlbmc is null) then
+            leave;
+        lbpath = '\' || vlbmc || lbpath;
+        vlbbh = vflbh;
+        depth = depth + 1;
+    end
+    lbpath = coalesce(aroot, '') || lbpath;
+    suspend;
+end^
+
+-- The record forms read a master record with its category path through these.
+
+create procedure fun_spxq (aid varchar(20), aroot varchar(50))
+returns (
+    id varchar(20),
+    spmc varchar(100),
+    xhgg varchar(100),
+    dw varchar(20),
+    dj numeric(18,4),
+    bz varchar(500),
+    lbbh varchar(17),
+    jm varchar(50),
+    lbpath varchar(1000))
+as
+begin
+    for select id, spmc, xhgg, dw, dj, bz, lbbh, jm from spzl where id = :aid
+        into :id, :spmc, :xhgg, :dw, :dj, :bz, :lbbh, :jm do
+    begin
+        select lbpath from spfl_path(:lbbh, :aroot) into :lbpath;
+        suspend;
+    end
+end^
+
+create procedure fun_wldwxq (aid varchar(20), aroot varchar(50))
+returns (
+    id varchar(20),
+    dwmc varchar(100),
+    khh varchar(100),
+    zh varchar(50),
+    sh varchar(50),
+    lxr varchar(50),
+    lxdh varchar(50),
+    cz varchar(50),
+    lxdz varchar(200),
+    dzyx varchar(100),
+    bz varchar(500),
+    lbbh varchar(17),
+    jm varchar(50),
+    iskh smallint,
+    isgys smallint,
+    iswlgs smallint,
+    lbpath varchar(1000))
+as
+begin
+    for select id, dwmc, khh, zh, sh, lxr, lxdh, cz, lxdz, dzyx, bz, lbbh, jm, iskh, isgys, iswlgs from wldwzl where id = :aid
+        into :id, :dwmc, :khh, :zh, :sh, :lxr, :lxdh, :cz, :lxdz, :dzyx, :bz, :lbbh, :jm, :iskh, :isgys, :iswlgs do
+    begin
+        select lbpath from wldwfl_path(:lbbh, :aroot) into :lbpath;
+        suspend;
+    end
+end^
+
+create procedure fun_ygxxxq (aid varchar(20), aroot varchar(50))
+returns (
+    id varchar(20),
+    ygxm varchar(20),
+    xb varchar(2),
+    csrq date,
+    rqrq date,
+    sfzh varchar(30),
+    sjhm varchar(30),
+    dzyj varchar(100),
+    bz varchar(500),
+    lbbh varchar(17),
+    jm varchar(50),
+    kdl smallint,
+    mm varchar(64),
+    qx varchar(300),
+    lbpath varchar(1000))
+as
+begin
+    for select id, ygxm, xb, csrq, rqrq, sfzh, sjhm, dzyj, bz, lbbh, jm, kdl, mm, qx from ygzl where id = :aid
+        into :id, :ygxm, :xb, :csrq, :rqrq, :sfzh, :sjhm, :dzyj, :bz, :lbbh, :jm, :kdl, :mm, :qx do
+    begin
+        select lbpath from ygfl_path(:lbbh, :aroot) into :lbpath;
+        suspend;
+    end
+end^
+
+
+set term ; ^
+
+-- The state of a fresh account set: the delivery-note numbering rule and the default
+-- operator with every permission and the empty password.
+insert into bhgz (stm, qz, bhw) values ('SHDZBST', 'No-', '4204');
+insert into ygzl (id, ygxm, kdl, qx) values (1, '默认员工', 1,
+    '111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111');

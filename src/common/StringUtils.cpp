@@ -1,0 +1,43 @@
+#include "StringUtils.h"
+
+TStrArr_lum SplitString(const QString &text, const QString &separator)
+{
+    TStrArr_lum parts;
+    if (text.isEmpty())
+        return parts;
+    if (separator.isEmpty() || !text.contains(separator))
+        return {text};
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const qsizetype at = rest.indexOf(separator);
+        if (at < 0) {
+            parts << rest;
+            break;
+        }
+        parts << rest.left(at);
+        rest = rest.mid(at + separator.size());
+    }
+    return parts;
+}
+
+QString DupString(const QString &text, int count)
+{
+    return count > 0 ? text.repeated(count) : QString();
+}
+
+QString FormatShuZhi(int decimals, Money value)
+{
+    return value.toString(decimals);
+}
+
+QString SqlQuote(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(u'\'', QLatin1String("''"));
+    return u'\'' + doubled + u'\'';
+}
+
+QString SqlDate(const QDate &date)
+{
+    return u'\'' + QString::asprintf("%d-%d-%d", date.year(), date.month(), date.day()) + u'\'';
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+using TStrArr_lum = QStringList;
+
+// Splits at every separator; an empty text gives no element and a trailing separator adds no
+// empty element ("a,,b" -> a, "", b; ",a" -> "", a; "a,b," -> a, b).
+TStrArr_lum SplitString(const QString &text, const QString &separator);
+// The text repeated `count` times; empty for count <= 0.
+QString DupString(const QString &text, int count);
+// The value with exactly `decimals` digits after the point, halves away from zero, no grouping.
+QString FormatShuZhi(int decimals, Money value);
+
+// The one way to write a text value into SQL: a single-quoted literal with inner quotes doubled.
+QString SqlQuote(const QString &text);
+// A date literal as the program writes it: 'yyyy-m-d'.
+QString SqlDate(const QDate &date);
