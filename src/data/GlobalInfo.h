@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// The records every part of the program reads: where the program lives, which account set is
+// open and the system settings. Filled at start-up and by the account-set chooser.
+
+struct TAppInfo_lum
+{
+    QString Name;     // product name + "_单机版"
+    QString AppPath;  // program folder, with a trailing '/'
+    QString DataPath; // AppPath + "data/"
+    QString SetPath;  // AppPath + "set/"
+    QString LogFile;  // SetPath + "Log.txt"
+    QString IniFile;  // SetPath + "Set.Ini"
+    QString Version = QStringLiteral("11.11.7");
+};
+
+struct TZtInfo
+{
+    QString Name;    // account-set name
+    QString Path;    // DataPath + DirName + '/'
+    QString DirName; // folder name under data/
+    QString IniFile; // Path + "Set.Ini"
+};
+
+struct TXtszInfo
+{
+    int DanJiaXiaoSu = 2;  // decimals of unit prices
+    int SuLiangXiaoSu = 2; // decimals of quantities
+    int JinEXiaoSu = 2;    // decimals of amounts
+    QString GonSiMin = QStringLiteral("Lumora软件");
+    QString GonSiDiZhi;
+    QString LianXiRen;
+    QString DianHua;
+    QString CuanZen;
+    QString YouBian;
+    QString WangZan;
+    QString YouJian;
+    bool ZiDonJiXinSangPin = true;
+    bool ZiDonJiXinYuanGon = true;
+    bool ZiDonJiXinDanWei = true;
+    bool QiYonShiShiTiShi = false;
+    int ShiShiTiShiHs = 10;
+};
+
+extern TAppInfo_lum AppInfo;
+extern TZtInfo ZtInfo;
+extern TXtszInfo XtszInfo;
+// False once an operation that must end the program (restore, reset, update) has run: the
+// main window then closes without its question.
+extern bool AskOnClose;
