@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Every message box, question, input box and file dialog of the program goes through one
+// replaceable backend: the program installs the Qt one, tests install a scripted one that
+// records each message and answers from a queue.
+class DialogService
+{
+public:
+    virtual ~DialogService() = default;
+
+    virtual void information(const QString &text, const QString &caption) = 0;
+    // True for Yes.
+    virtual bool question(const QString &text, const QString &caption) = 0;
+    virtual void error(const QString &text, const QString &caption) = 0;
+    // True and the new value on OK; `mask` (if not null) hides the typed characters; a
+    // `maxLength` above 0 limits the length.
+    virtual bool inputText(const QString &prompt, QString &value, QChar mask, int maxLength) = 0;
+    // The chosen path, or an empty string when cancelled. `filter` uses Qt's syntax
+    // ("备份文件(*.LumBak)").
+    virtual QString openFileName(const QString &title, const QString &filter, const QString &folder) = 0;
+    virtual QString saveFileName(const QString &title, const QString &filter, const QString &suggestedPath) = 0;
+    virtual QString existingFolder(const QString &title, const QString &folder) = 0;
+};
+
+// The installed backend; never null once the program or a test has installed one.
+DialogService *dialogService();
+// Installs a backend (not owned) and returns the previous one.
+DialogService *setDialogService(DialogService *service);
+
+// Information box: the text, caption "友情提示：".
+void ShowTiShi(const QString &text);
+// Yes/No question, caption "友情提示：".
+bool AskYesNo(const QString &text);
+// Error box (text + "错误号为：" + number, caption "软件出错："), then the log entry.
+void ShowErrorAndLog(const QString &text, const QString &logText, const QString &logFile, qint64 errorNumber);
+// Puts an entry on top of the error log, which keeps its newest 100 lines before the new entry.
+void WriteErrorLog(const QString &logText, const QString &logFile, qint64 errorNumber);
+bool InputText(const QString &prompt, QString &value, QChar mask = QChar(), int maxLength = 0);
