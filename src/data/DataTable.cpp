@@ -4,6 +4,16 @@ void DataTable::setFields(QList<FieldDef> fields)
 {
     m_fields = std::move(fields);
     m_rows.clear();
+    m_displayFormats.clear();
+}
+
+void DataTable::setDisplayFormat(int c, const QString &format)
+{
+    if (c < 0 || c >= m_fields.size())
+        return;
+    if (m_displayFormats.size() < m_fields.size())
+        m_displayFormats.resize(m_fields.size());
+    m_displayFormats[c] = format;
 }
 
 int DataTable::indexOf(const QString &name) const

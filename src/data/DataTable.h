@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The kinds of value a column holds. Each maps to one C++ type inside the QVariant of a cell:
@@ -46,6 +47,11 @@ public:
     void removeRow(int r) { m_rows.removeAt(r); }
     void clearRows() { m_rows.clear(); }
 
+    // How a grid shows a column ("0.00", "yyyy-mm-dd"; empty: the plain value). Presentation
+    // only: not part of the table's equality, cleared by setFields().
+    QString displayFormat(int c) const { return m_displayFormats.value(c); }
+    void setDisplayFormat(int c, const QString &format);
+
     friend bool operator==(const DataTable &, const DataTable &);
 
 private:
@@ -53,4 +59,5 @@ private:
 
     QList<FieldDef> m_fields;
     QList<QVariantList> m_rows;
+    QStringList m_displayFormats;
 };
