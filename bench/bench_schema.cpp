@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cstdio>
 
@@ -26,24 +27,38 @@ const QString HeaderColumns =
     "LSH,DJBH,DDH,WLDW,JSR,CYDW,CYR,CYDH,YDHM,YF,DJJE,YHJE,BDYS,YJJE,YJYE,YJQ,FPHM,YWRQ,LRSJ,LRY,BZ,YX,SHR,YSH,"
     "SHSJ,DFDZ,DFDH,DFLXR,WLXX,WLDWXX,WLDWID,WLDWLBBH,JSRID,JSRLBBH";
 
-// Runs the statement and reads every row and column, as a data packet would.
-void run(benchmark::State &state, const QString &sql)
+// Runs a statement and reads every row and column, as a data packet would; returns the rows.
+int fetchAll(benchmark::State &state, const QString &sql)
+{
+    QSqlQuery q(g_db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        state.SkipWithError(qPrintable(q.lastError().text()));
+        return -1;
+    }
+    int rows = 0;
+    const int columns = q.record().count();
+    while (q.next()) {
+        for (int c = 0; c < columns; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    return rows;
+}
+
+void run(benchmark::State &state, const QStringList &statements)
 {
     for (auto _ : state) {
-        QSqlQuery q(g_db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
-            state.SkipWithError(qPrintable(q.lastError().text()));
-            return;
-        }
         int rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < q.record().count(); ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
+        for (const QString &sql : statements)
+            rows += fetchAll(state, sql);
         state.counters["rows"] = rows;
     }
+}
+
+void run(benchmark::State &state, const QString &sql)
+{
+    run(state, QStringList{sql});
 }
 
 const QString Year = " where ywrq >= '2025-1-1' and ywrq <='2025-12-31' and yx = 1";
@@ -58,6 +73,7 @@ QString detailByMonth(const QString &clause)
 }
 
 void CountTable(benchmark::State &s) { run(s, "select count(*) from shdzb"); }
+void CountTableFiltered(benchmark::State &s) { run(s, "select count(*) from shdzb where yx = 1"); }
 void CountList(benchmark::State &s) { run(s, "select count(*) from shdzbst where yx = 1"); }
 void FirstPage(benchmark::State &s)
 {
@@ -65,8 +81,8 @@ void FirstPage(benchmark::State &s)
 }
 void CountAndFirstPage(benchmark::State &s)
 {
-    run(s, "select count(*) from shdzbst where yx = 1");
-    run(s, "select " + HeaderColumns + " from shdzbst where yx = 1 order by lsh desc rows 1 to 50");
+    run(s, QStringList{"select count(*) from shdzbst where yx = 1",
+                       "select " + HeaderColumns + " from shdzbst where yx = 1 order by lsh desc rows 1 to 50"});
 }
 void PageOfAMonth(benchmark::State &s)
 {
@@ -80,6 +96,11 @@ void CustomerCategoryCount(benchmark::State &s)
 void NextNumber(benchmark::State &s)
 {
     run(s, "select djbh from shdzbst where djbh like 'No-202512%' and CHAR_LENGTH(djbh) = 13 order by djbh desc "
+           "rows 1 to 1");
+}
+void NextNumberOfAnOldMonth(benchmark::State &s)
+{
+    run(s, "select djbh from shdzbst where djbh like 'No-201903%' and CHAR_LENGTH(djbh) = 13 order by djbh desc "
            "rows 1 to 1");
 }
 void LinesOfANote(benchmark::State &s)
@@ -121,12 +142,14 @@ void OverallByCustomerAllYears(benchmark::State &s)
 } // namespace
 
 BENCHMARK(CountTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(CountTableFiltered)->Unit(benchmark::kMillisecond);
 BENCHMARK(CountList)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(CountAndFirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(PageOfAMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomerCategoryCount)->Unit(benchmark::kMillisecond);
 BENCHMARK(NextNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(NextNumberOfAnOldMonth)->Unit(benchmark::kMillisecond);
 BENCHMARK(LinesOfANote)->Unit(benchmark::kMillisecond);
 BENCHMARK(DetailByMonthOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(DetailByMonthAllYears)->Unit(benchmark::kMillisecond);
