@@ -105,7 +105,7 @@ void NextNumberOfAnOldMonth(benchmark::State &s)
 }
 void LinesOfANote(benchmark::State &s)
 {
-    run(s, "select lsh,XH,SPMC,XHGG,DW,DJ,SL,JE,BZ from shdcb where lsh = '20250704120000000'");
+    run(s, "select lsh,XH,SPMC,XHGG,DW,DJ,SL,JE,BZ from shdcb where lsh = (select first 1 lsh from shdzb order by lsh desc)");
 }
 void DetailByMonthOneYear(benchmark::State &s) { run(s, detailByMonth(Year)); }
 void DetailByMonthAllYears(benchmark::State &s) { run(s, detailByMonth(AllYears)); }
