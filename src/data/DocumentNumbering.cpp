@@ -1,0 +1,149 @@
+#include "DocumentNumbering.h"
+
+#include "Clock.h"
+#include "DialogService.h"
+#include "FirebirdError.h"
+#include "FirebirdStatement.h"
+#include "FirebirdTransaction.h"
+#include "GlobalInfo.h"
+#include "StringUtils.h"
+
+namespace {
+
+constexpr qint64 RuleReadErrorNumber = 201003162138;
+constexpr qint64 NumberQueryErrorNumber = 20100316;
+// The djbh column's width: no longer number can be stored.
+constexpr int MaxNumberLength = 21;
+
+int digit(const QString &text, int index)
+{
+    const QChar c = text.at(index);
+    return c.isDigit() ? c.digitValue() : -1;
+}
+
+// The running number in `djbh` after `prefix`, or -1 when the rest is not a whole number.
+qint64 runningNumber(const QString &djbh, const QString &prefix)
+{
+    const QString rest = djbh.mid(prefix.size());
+    if (rest.isEmpty() || rest.size() > 18)
+        return -1;
+    for (const QChar c : rest)
+        if (c < u'0' || c > u'9')
+            return -1;
+    return rest.toLongLong();
+}
+
+// The highest running number among numbers of exactly `length` characters that start with
+// `prefix`, walking the descending djbh index from the top of that prefix; -1 when none.
+qint64 highestOfLength(FirebirdTransaction &transaction, const QString &view, const QString &prefix, int length)
+{
+    FirebirdStatement statement(transaction, "select djbh from " + view + " where djbh starting with " +
+                                                 SqlQuote(prefix) + " and CHAR_LENGTH(djbh) = " +
+                                                 QString::number(length) + " order by djbh desc");
+    statement.execute();
+    QVariantList row;
+    while (statement.fetch(row)) {
+        const qint64 n = runningNumber(row.value(0).toString(), prefix);
+        if (n >= 0)
+            return n;
+    }
+    return -1;
+}
+
+} // namespace
+
+TBianHaoGuiZeInfo DefaultBianHaoGuiZe(const QString &key)
+{
+    TBianHaoGuiZeInfo rule;
+    rule.MinCen = key;
+    return rule;
+}
+
+TBianHaoGuiZeInfo DecodeBianHaoGuiZe(const QString &key, const QString &prefix, const QString &bhw)
+{
+    const QString digits = bhw.size() < 4 ? QStringLiteral("4223") : bhw;
+    TBianHaoGuiZeInfo rule;
+    rule.MinCen = key;
+    rule.QianZui = prefix;
+    const int d1 = digit(digits, 0), d2 = digit(digits, 1), d3 = digit(digits, 2), d4 = digit(digits, 3);
+    rule.Nian = (d1 == 2 || d1 == 4) ? d1 : 4;
+    rule.Yue = (d2 == 0 || d2 == 2) ? d2 : 2;
+    rule.Ri = (d3 == 0 || d3 == 2) ? d3 : 2;
+    rule.Sun = (d4 >= 0 && d4 <= 6) ? d4 : 4;
+    return rule;
+}
+
+bool GetBianHaoGuiZe(FirebirdTransaction &transaction, const QString &key, TBianHaoGuiZeInfo &rule)
+{
+    try {
+        const DataTable rows = transaction.query("select * from bhgz where stm = " + SqlQuote(key));
+        if (rows.rowCount() == 1)
+            rule = DecodeBianHaoGuiZe(rows.value(0, "stm").toString(), rows.value(0, "qz").toString(),
+                                      rows.value(0, "bhw").toString());
+        else
+            rule = DefaultBianHaoGuiZe(key);
+        return true;
+    } catch (const FirebirdError &e) {
+        WriteErrorLog(e.message(), AppInfo.LogFile, RuleReadErrorNumber);
+        return false;
+    }
+}
+
+QString BianHaoQianZui(const TBianHaoGuiZeInfo &rule, const QDate &date)
+{
+    QString prefix = rule.QianZui + date.toString(rule.Nian == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"));
+    if (rule.Yue == 2)
+        prefix += date.toString(QStringLiteral("MM"));
+    if (rule.Ri == 2)
+        prefix += date.toString(QStringLiteral("dd"));
+    return prefix;
+}
+
+bool CreateBianHao(FirebirdTransaction &transaction, const TBianHaoGuiZeInfo &rule, const QString &view,
+                   QString &number)
+{
+    number.clear();
+    const QString prefix = BianHaoQianZui(rule, Clock::today());
+    const int ruleLength = int(prefix.size()) + rule.Sun;
+    try {
+        qint64 highest = highestOfLength(transaction, view, prefix, ruleLength);
+        // Longer numbers exist only once the rule's digits ran out; look while they go on.
+        for (int length = ruleLength + 1; length <= MaxNumberLength; ++length) {
+            const qint64 longer = highestOfLength(transaction, view, prefix, length);
+            if (longer < 0)
+                break;
+            highest = std::max(highest, longer);
+        }
+        const QString running = QString::number(std::max<qint64>(highest, 0) + 1);
+        number = prefix + DupString(QStringLiteral("0"), rule.Sun - int(running.size())) + running;
+        return true;
+    } catch (const FirebirdError &e) {
+        WriteErrorLog(e.message() + " sql:" + view + " " + prefix, AppInfo.LogFile, NumberQueryErrorNumber);
+        return false;
+    }
+}
+
+QString NewSerialKey()
+{
+    static QDateTime last;
+    QDateTime now = Clock::now();
+    // Keys compare by their text, which is the time to the millisecond.
+    if (last.isValid() && now <= last)
+        now = last.addMSecs(1);
+    last = now;
+    return now.toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+}
+
+QStringList ReplacePlaceholders(const QStringList &statements, const QString &serialKey, const QString &number)
+{
+    QStringList out;
+    out.reserve(statements.size());
+    for (const QString &statement : statements) {
+        QString s = statement.trimmed();
+        if (!number.isNull())
+            s.replace(DjbhPlaceholder, number);
+        s.replace(LshPlaceholder, serialKey);
+        out << s;
+    }
+    return out;
+}
