@@ -169,7 +169,7 @@ void TestNumbering::prefixWithSpecialCharacters()
         QCOMPARE(next(), base + "0001");
         addNote(base + "0001");
         // A number that a wildcard would match must not count.
-        const QString stranger = QString(base).replace('%', 'Z').replace('_', 'Z') + "0042";
+        const QString stranger = QString(base).replace('%', 'P').replace('_', 'U') + "0042";
         if (stranger != base + "0042")
             addNote(stranger);
         QCOMPARE(next(), base + "0002");
