@@ -1,0 +1,35 @@
+#pragma once
+
+#include "VariantArray.h"
+
+#include <QVariant>
+
+// What changed, as the sender of a command says it (TCommandInfo::MessageID).
+namespace MessageIds {
+inline constexpr int NoReaction = -1; // numbering rule saved, template chosen, data cleared, failed follow-up
+inline constexpr int OwnPasswordChanged = 0;  // nobody reacts
+inline constexpr int CategoryAdded = 1131;    // master-data lists
+inline constexpr int CategoryRenamed = 1132;  // master-data lists
+inline constexpr int CategoryDeleted = 1133;  // master-data lists
+inline constexpr int RecordAdded = 1134;      // new document, or master records added from one
+inline constexpr int RecordChanged = 1135;    // a document saved, voided, restored, audited, ...
+inline constexpr int RecordDeleted = 1136;    // a master record or a document deleted
+inline constexpr int BatchSettled = 1137;     // document lists
+inline constexpr int SettingsSaved = 1138;    // the data module reloads the system settings
+inline constexpr int OperatorAdded = 1139;    // operator list
+inline constexpr int PermissionsSaved = 1140; // Par1 operator name, Par2 permission string
+inline constexpr int OperatorDeleted = 1141;  // operator list
+} // namespace MessageIds
+
+// One change, carried from the operation that made it to every open window. The data module
+// fills NeiRon with the text packets of the follow-up queries (element i answering query i),
+// so that windows merge the change without querying again.
+struct TCommandInfo {
+    int MessageID = MessageIds::NoReaction;
+    QVariant Par1;              // chosen by the sender, e.g. the document table or an operator name
+    QVariant Par2;              // chosen by the sender, e.g. a new permission string
+    VariantArray NeiRon;        // text packets of the follow-up queries; "no list" until filled
+    qintptr CtrlFormHandle = 0; // the window that issued the command (0: none)
+
+    friend bool operator==(const TCommandInfo &, const TCommandInfo &) = default;
+};

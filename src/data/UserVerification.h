@@ -1,0 +1,15 @@
+#pragma once
+
+#include "VariantArray.h"
+
+#include <QString>
+
+class FirebirdConnection;
+
+// Checks an operator packet (ID, Name, Pass = digest, QuanXian) against ygzl on `connection`:
+// the name must belong to exactly one employee with the login flag set, and the digest must
+// equal the stored one (an empty or null password counts as the digest of the empty string).
+// On success ID and QuanXian are filled from the database and written back into the packet.
+// On failure `error` holds the message for the user: "此用户不存在！", "用户密码错误！" or
+// "用户验证失败！" (the query failed; logged under 201101241450).
+bool YonHuYanZen(FirebirdConnection &connection, VariantArray &userPacket, QString &error);
