@@ -6,7 +6,8 @@
 
 // What changed, as the sender of a command says it (TCommandInfo::MessageID).
 namespace MessageIds {
-inline constexpr int NoReaction = -1; // numbering rule saved, template chosen, data cleared, failed follow-up
+// Numbering rule saved, template chosen, data cleared, or a follow-up query failed.
+inline constexpr int NoReaction = -1;
 inline constexpr int OwnPasswordChanged = 0;  // nobody reacts
 inline constexpr int CategoryAdded = 1131;    // master-data lists
 inline constexpr int CategoryRenamed = 1132;  // master-data lists

@@ -63,7 +63,8 @@ public:
     // (Re)opens ZtInfo.Path + "data.mdb" and renews the read pool. On failure shows
     // "连接到账套数据库失败！", false.
     bool dmConToZtDb();
-    // (Re)opens ZtInfo.Path + "dymb.mdb". On failure shows the one-instance error box with
+    // (Re)opens ZtInfo.Path + "dymb.mdb", after making AppInfo.SetPath the current directory
+    // (where report work files are looked for). On failure shows the one-instance error box with
     // error number 201104140944 and logs the engine's text, false. (The program has no
     // single-instance check of its own: the engine refuses a second process the files that
     // the first holds open, and this is where that shows.)
