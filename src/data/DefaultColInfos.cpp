@@ -9,8 +9,7 @@ namespace {
 // Which system setting gives a column its decimal places.
 enum class Places { None, UnitPrice, Quantity, Amount };
 
-struct ColumnSpec
-{
+struct ColumnSpec {
     const char16_t *field;
     const char16_t *caption;
     TSuJuLeiXin_lum type;
@@ -21,8 +20,7 @@ struct ColumnSpec
     TAlignment alignment = taCenter;
 };
 
-qint32 decimals(Places places)
-{
+qint32 decimals(Places places) {
     switch (places) {
     case Places::UnitPrice:
         return XtszInfo.DanJiaXiaoSu;
@@ -36,8 +34,7 @@ qint32 decimals(Places places)
     return -1;
 }
 
-void fill(TCols_lum &set, std::initializer_list<ColumnSpec> specs)
-{
+void fill(TCols_lum &set, std::initializer_list<ColumnSpec> specs) {
     set.ColInfos.resize(qsizetype(specs.size()));
     int i = 0;
     for (const ColumnSpec &spec : specs) {
@@ -55,8 +52,7 @@ void fill(TCols_lum &set, std::initializer_list<ColumnSpec> specs)
     }
 }
 
-void initialSort(TCols_lum &set, const QString &field, const QString &direction)
-{
+void initialSort(TCols_lum &set, const QString &field, const QString &direction) {
     set.SortFields = {field};
     set.SortValues = {direction};
     set.SortField = field;
@@ -65,8 +61,7 @@ void initialSort(TCols_lum &set, const QString &field, const QString &direction)
 }
 
 // The statistics sets share their money columns.
-void fillStatisticsTotals(TCols_lum &set, const char16_t *firstField, const char16_t *firstCaption)
-{
+void fillStatisticsTotals(TCols_lum &set, const char16_t *firstField, const char16_t *firstCaption) {
     fill(set, {
                   {firstField, firstCaption, sjlxWb, lxsBiXian},
                   {u"DJZE", u"单据总额", sjlxXs, lxsXianShi, Places::Amount},
@@ -78,8 +73,7 @@ void fillStatisticsTotals(TCols_lum &set, const char16_t *firstField, const char
               });
 }
 
-void fillStatisticsDetail(TCols_lum &set, const char16_t *firstCaption)
-{
+void fillStatisticsDetail(TCols_lum &set, const char16_t *firstCaption) {
     fill(set, {
                   {u"RQ", firstCaption, sjlxWb, lxsBiXian},
                   {u"ZSL", u"总数量", sjlxXs, lxsXianShi, Places::Quantity},
@@ -90,8 +84,7 @@ void fillStatisticsDetail(TCols_lum &set, const char16_t *firstCaption)
 
 } // namespace
 
-void SpzlLbzdSetPro(TCols_lum &LbzdVar)
-{
+void SpzlLbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"SPMC", u"商品名称", sjlxWb, lxsBiXian},
                       {u"XHGG", u"型号规格", sjlxWb, lxsBiXian},
@@ -105,8 +98,7 @@ void SpzlLbzdSetPro(TCols_lum &LbzdVar)
     initialSort(LbzdVar, QStringLiteral("SPMC"), QStringLiteral("DESC"));
 }
 
-void WldwLbzdSetPro(TCols_lum &LbzdVar)
-{
+void WldwLbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"DWMC", u"单位名称", sjlxWb, lxsXianShi},
                       {u"KHH", u"开户行", sjlxWb, lxsXianShi},
@@ -125,8 +117,7 @@ void WldwLbzdSetPro(TCols_lum &LbzdVar)
     initialSort(LbzdVar, QStringLiteral("DWMC"), QStringLiteral("DESC"));
 }
 
-void YgzlLbzdSetPro(TCols_lum &LbzdVar)
-{
+void YgzlLbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"YGXM", u"员工姓名", sjlxWb, lxsXianShi},
                       {u"XB", u"性别", sjlxWb, lxsXianShi},
@@ -146,8 +137,7 @@ void YgzlLbzdSetPro(TCols_lum &LbzdVar)
     initialSort(LbzdVar, QStringLiteral("YGXM"), QStringLiteral("DESC"));
 }
 
-void ShdZbzdSetPro(TCols_lum &LbzdVar)
-{
+void ShdZbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"LSH", u"流水号", sjlxWb, lxsXianShi},
                       {u"DJBH", u"单据编号", sjlxWb, lxsXianShi},
@@ -187,8 +177,7 @@ void ShdZbzdSetPro(TCols_lum &LbzdVar)
     initialSort(LbzdVar, QStringLiteral("LSH"), QStringLiteral("DESC"));
 }
 
-void ShdCbzdSetPro(TCols_lum &LbzdVar)
-{
+void ShdCbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"lsh", u"lsh", sjlxWb, lxsBiYin, Places::None, ltxBiBuTian},
                       {u"XH", u"序号", sjlxZs, lxsXianShi, Places::None, ltxBiBuTian},
@@ -203,8 +192,7 @@ void ShdCbzdSetPro(TCols_lum &LbzdVar)
     initialSort(LbzdVar, QStringLiteral("XH"), QStringLiteral("ASC"));
 }
 
-void ShMxZbzdSetPro(TCols_lum &LbzdVar)
-{
+void ShMxZbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"LSH", u"流水号", sjlxWb, lxsXianShi},
                       {u"DJBH", u"单据编号", sjlxWb, lxsXianShi},
@@ -228,43 +216,35 @@ void ShMxZbzdSetPro(TCols_lum &LbzdVar)
                   });
 }
 
-void XstjZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XstjZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsTotals(LbzdVar, u"RQ", u"日期");
 }
 
-void XstjAnKhZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XstjAnKhZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsTotals(LbzdVar, u"rq", u"客户名称");
 }
 
-void XstjAnJsrZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XstjAnJsrZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsTotals(LbzdVar, u"rq", u"经手人姓名");
 }
 
-void XsMxtjZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XsMxtjZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsDetail(LbzdVar, u"日期");
 }
 
-void XsMxtjAnKhZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XsMxtjAnKhZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsDetail(LbzdVar, u"客户名称");
 }
 
-void XsMxtjAnJsrZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XsMxtjAnJsrZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsDetail(LbzdVar, u"经手人姓名");
 }
 
-void XsMxtjAnSpZbzdSetPro(TCols_lum &LbzdVar)
-{
+void XsMxtjAnSpZbzdSetPro(TCols_lum &LbzdVar) {
     fillStatisticsDetail(LbzdVar, u"商品");
 }
 
-void ZtxzLbzdSetPro(TCols_lum &LbzdVar)
-{
+void ZtxzLbzdSetPro(TCols_lum &LbzdVar) {
     fill(LbzdVar, {
                       {u"ZTM", u"账套名", sjlxWb, lxsXianShi},
                       {u"ZTDIR", u"账套文件夹", sjlxWb, lxsXianShi},

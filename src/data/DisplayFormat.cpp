@@ -9,8 +9,7 @@ namespace {
 
 // Translates a date pattern of the layouts (y, m, d, h, n for minutes, s, z) into QDateTime's
 // syntax; "m" right after an hour also means minutes. Other letters are quoted as literals.
-QString toQtDateTimePattern(const QString &pattern)
-{
+QString toQtDateTimePattern(const QString &pattern) {
     QString out;
     bool afterHour = false;
     for (int i = 0; i < pattern.size(); ++i) {
@@ -41,15 +40,13 @@ QString toQtDateTimePattern(const QString &pattern)
     return out;
 }
 
-bool isMoney(const QVariant &value)
-{
+bool isMoney(const QVariant &value) {
     return value.metaType() == QMetaType::fromType<Money>();
 }
 
 } // namespace
 
-DisplayFormat::DisplayFormat(const QString &pattern) : m_pattern(pattern)
-{
+DisplayFormat::DisplayFormat(const QString &pattern) : m_pattern(pattern) {
     static const QRegularExpression number(QStringLiteral("^[0#]+(\\.([0#]*))?$"));
     const QRegularExpressionMatch m = number.match(pattern);
     if (m.hasMatch()) {
@@ -61,8 +58,7 @@ DisplayFormat::DisplayFormat(const QString &pattern) : m_pattern(pattern)
     }
 }
 
-QString DisplayFormat::plainText(const QVariant &value)
-{
+QString DisplayFormat::plainText(const QVariant &value) {
     if (!value.isValid() || value.isNull())
         return {};
     if (isMoney(value))
@@ -83,8 +79,7 @@ QString DisplayFormat::plainText(const QVariant &value)
     }
 }
 
-QString DisplayFormat::apply(const QVariant &value) const
-{
+QString DisplayFormat::apply(const QVariant &value) const {
     if (!value.isValid() || value.isNull())
         return {};
     switch (m_kind) {

@@ -7,8 +7,7 @@
 // them: "0." followed by one zero per decimal place for numbers, "yyyy-mm-dd" and
 // "yyyy-mm-dd hh:nn:ss" (nn: minutes) for dates. Money is formatted exactly, never through
 // double. An empty or unknown format shows the value's plain text.
-class DisplayFormat final
-{
+class DisplayFormat final {
 public:
     DisplayFormat() = default;
     explicit DisplayFormat(const QString &pattern);

@@ -15,32 +15,27 @@ const QString Desc = QStringLiteral("desc");
 const QChar UpArrow = QChar(0x2191);
 const QChar DownArrow = QChar(0x2193);
 
-bool isDirection(const QString &value)
-{
+bool isDirection(const QString &value) {
     return value.compare(Asc, Qt::CaseInsensitive) == 0 || value.compare(Desc, Qt::CaseInsensitive) == 0;
 }
 
-bool isAscending(const QString &value)
-{
+bool isAscending(const QString &value) {
     return value.compare(Asc, Qt::CaseInsensitive) == 0;
 }
 
-QString toggled(const QString &direction)
-{
+QString toggled(const QString &direction) {
     return isAscending(direction) ? Desc : Asc;
 }
 
 // A comma-separated list: a value equal to the current list's own text keeps the list as it is
 // (the same rule as IniReadStrArray, on the already opened file).
-TStrArr_lum readList(const IniFile &ini, const QString &key, const TStrArr_lum &current)
-{
+TStrArr_lum readList(const IniFile &ini, const QString &key, const TStrArr_lum &current) {
     const QString currentText = current.join(u',');
     const QString value = ini.readString(SortSection, key, currentText).trimmed();
     return value == currentText ? current : SplitString(value, QStringLiteral(","));
 }
 
-void quickSortByXh(TColinfos_lum &cols, int low, int high)
-{
+void quickSortByXh(TColinfos_lum &cols, int low, int high) {
     int i = low;
     int j = high;
     const qint32 pivot = cols[(low + high) / 2].Xh;
@@ -63,8 +58,7 @@ void quickSortByXh(TColinfos_lum &cols, int low, int high)
 
 } // namespace
 
-void TCols_lum::SetFromFile(const QString &fileName)
-{
+void TCols_lum::SetFromFile(const QString &fileName) {
     if (!QFileInfo(fileName).isFile()) {
         // No layout yet: keep the defaults, but a set that names no sort (the statistics sets)
         // must still produce a valid ORDER BY.
@@ -113,8 +107,7 @@ void TCols_lum::SetFromFile(const QString &fileName)
     CleanSortState();
 }
 
-void TCols_lum::CleanSortState()
-{
+void TCols_lum::CleanSortState() {
     const QString firstField = ColInfos.isEmpty() ? QString() : ColInfos.first().DbZdm;
     if (IndexOfDbZdm(SortField) < 0)
         SortField = firstField;
@@ -142,8 +135,7 @@ void TCols_lum::CleanSortState()
     SortValues = values;
 }
 
-QByteArray TCols_lum::LayoutFileText()
-{
+QByteArray TCols_lum::LayoutFileText() {
     SortValues.resize(SortFields.size());
 
     QString text;
@@ -172,8 +164,7 @@ QByteArray TCols_lum::LayoutFileText()
     return text.toUtf8();
 }
 
-bool TCols_lum::SaveToFile(const QString &fileName)
-{
+bool TCols_lum::SaveToFile(const QString &fileName) {
     const QByteArray content = LayoutFileText();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
@@ -182,30 +173,26 @@ bool TCols_lum::SaveToFile(const QString &fileName)
     return file.commit();
 }
 
-void TCols_lum::SetSortByXh()
-{
+void TCols_lum::SetSortByXh() {
     if (ColInfos.size() > 1)
         quickSortByXh(ColInfos, 0, int(ColInfos.size()) - 1);
 }
 
-int TCols_lum::IndexOfDbZdm(const QString &fieldName) const
-{
+int TCols_lum::IndexOfDbZdm(const QString &fieldName) const {
     for (int i = 0; i < ColInfos.size(); ++i)
         if (ColInfos[i].DbZdm.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-int TCols_lum::IndexOfCxXsm(const QString &caption) const
-{
+int TCols_lum::IndexOfCxXsm(const QString &caption) const {
     for (int i = 0; i < ColInfos.size(); ++i)
         if (ColInfos[i].CxXsm.compare(caption, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-QString TCols_lum::GetSql() const
-{
+QString TCols_lum::GetSql() const {
     QStringList names;
     names.reserve(ColInfos.size());
     for (const TColInfo_lum &col : ColInfos)
@@ -213,8 +200,7 @@ QString TCols_lum::GetSql() const
     return QStringLiteral("select ") + names.join(u',');
 }
 
-void TCols_lum::FormatCds(DataTable &table) const
-{
+void TCols_lum::FormatCds(DataTable &table) const {
     for (int f = 0; f < table.fieldCount(); ++f) {
         const int c = IndexOfDbZdm(table.fields()[f].name);
         if (c < 0)
@@ -236,8 +222,7 @@ void TCols_lum::FormatCds(DataTable &table) const
     }
 }
 
-void TCols_lum::SetColSortandWidthFromDbGrd(const QList<GridColumnState> &gridColumns)
-{
+void TCols_lum::SetColSortandWidthFromDbGrd(const QList<GridColumnState> &gridColumns) {
     for (int i = 0; i < gridColumns.size(); ++i) {
         const int c = IndexOfDbZdm(gridColumns[i].fieldName);
         if (c < 0)
@@ -247,8 +232,7 @@ void TCols_lum::SetColSortandWidthFromDbGrd(const QList<GridColumnState> &gridCo
     }
 }
 
-void TCols_lum::SetColSortAndWidthFromStrGrd(const QList<GridColumnState> &gridColumns)
-{
+void TCols_lum::SetColSortAndWidthFromStrGrd(const QList<GridColumnState> &gridColumns) {
     for (int i = 0; i < gridColumns.size(); ++i) {
         const int c = IndexOfCxXsm(gridColumns[i].title);
         if (c < 0)
@@ -258,8 +242,7 @@ void TCols_lum::SetColSortAndWidthFromStrGrd(const QList<GridColumnState> &gridC
     }
 }
 
-QList<GridColumnState> TCols_lum::StrGrdColumns() const
-{
+QList<GridColumnState> TCols_lum::StrGrdColumns() const {
     // The entry grid's own default width for a column no layout column fills.
     constexpr int EntryGridDefaultWidth = 64;
     QList<GridColumnState> columns{{QString(), QStringLiteral("序号"), 30}};
@@ -271,8 +254,7 @@ QList<GridColumnState> TCols_lum::StrGrdColumns() const
     return columns;
 }
 
-QString TCols_lum::OrderByClause() const
-{
+QString TCols_lum::OrderByClause() const {
     if (SortType == SingleFieldSort) {
         if (SortField.isEmpty())
             return {};
@@ -286,8 +268,7 @@ QString TCols_lum::OrderByClause() const
     return QStringLiteral(" order by ") + parts.join(u',');
 }
 
-bool TCols_lum::TitleClick(const QString &fieldName)
-{
+bool TCols_lum::TitleClick(const QString &fieldName) {
     if (SortType == SingleFieldSort) {
         if (fieldName.compare(SortField, Qt::CaseInsensitive) != 0) {
             SortField = fieldName;
@@ -312,8 +293,7 @@ bool TCols_lum::TitleClick(const QString &fieldName)
     return true;
 }
 
-QString TCols_lum::SortArrow(const QString &fieldName) const
-{
+QString TCols_lum::SortArrow(const QString &fieldName) const {
     if (SortType == SingleFieldSort) {
         if (fieldName != SortField)
             return {};
@@ -325,20 +305,17 @@ QString TCols_lum::SortArrow(const QString &fieldName) const
     return isAscending(SortValues.value(i)) ? QString(UpArrow) : QString(DownArrow);
 }
 
-QString TCols_lum::WithoutSortArrows(const QString &title)
-{
+QString TCols_lum::WithoutSortArrows(const QString &title) {
     QString plain = title;
     plain.remove(UpArrow);
     plain.remove(DownArrow);
     return plain;
 }
 
-QString TCols_lum::SortButtonCaption() const
-{
+QString TCols_lum::SortButtonCaption() const {
     return SortType == MuiltFieldSort ? QStringLiteral("多列排序") : QStringLiteral("单列排序");
 }
 
-QString TCols_lum::UnknownSortTypeMessage()
-{
+QString TCols_lum::UnknownSortTypeMessage() {
     return QStringLiteral("出现程序错误，请和厂商联系。错误号：201010091033");
 }

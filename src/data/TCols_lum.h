@@ -24,18 +24,17 @@ enum TSortType : int { SingleFieldSort, MuiltFieldSort };
 enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // One column of a list: which database field it shows, under which caption, how.
-struct TColInfo_lum
-{
-    QString DbZdm;           // database field name, the key of the column (no case)
-    QString CxXsm;           // caption, unique within a set (no case)
-    qint32 Xh = 0;           // order number
-    qint32 Lk = 0;           // width in pixels
+struct TColInfo_lum {
+    QString DbZdm; // database field name, the key of the column (no case)
+    QString CxXsm; // caption, unique within a set (no case)
+    qint32 Xh = 0; // order number
+    qint32 Lk = 0; // width in pixels
     TAlignment Dqfs = taLeftJustify;
     TSuJuLeiXin_lum Sjlx = sjlxZs;
     TLieXianShiFangShi XSFS = lxsXianShi;
     TLieTianXieFangShi TXfs = ltxTianXie;
-    qint32 XSWS = 0;         // decimal places; -1 for no decimal format
-    bool SFZD = false;       // read-only in entry grids
+    qint32 XSWS = 0;   // decimal places; -1 for no decimal format
+    bool SFZD = false; // read-only in entry grids
 
     friend bool operator==(const TColInfo_lum &, const TColInfo_lum &) = default;
 };
@@ -44,8 +43,7 @@ using TColinfos_lum = QList<TColInfo_lum>;
 
 // What a grid tells about one of its columns, in the grid's current (possibly dragged) order:
 // data grids name the field, entry grids only carry the title.
-struct GridColumnState
-{
+struct GridColumnState {
     QString fieldName;
     QString title;
     int width = 0;
@@ -53,8 +51,7 @@ struct GridColumnState
 
 // The column set behind one grid: its columns, frozen-column count and sort state, the layout
 // file that keeps the operator's choices, and the sorting rules every sortable list applies.
-class TCols_lum final
-{
+class TCols_lum final {
 public:
     TColinfos_lum ColInfos;
     TStrArr_lum SortFields; // multi-column sort: fields in priority order

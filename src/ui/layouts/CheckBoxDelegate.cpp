@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QPainter>
 
-void CheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
+void CheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const {
     const QVariant check = index.data(Qt::CheckStateRole);
     if (!check.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -29,7 +29,7 @@ void CheckBoxDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
 }
 
-bool CheckBoxDelegate::editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &)
-{
+bool CheckBoxDelegate::editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &,
+                                   const QModelIndex &) {
     return false;
 }

@@ -14,8 +14,7 @@
 
 namespace {
 
-Qt::Alignment toQt(TAlignment alignment)
-{
+Qt::Alignment toQt(TAlignment alignment) {
     switch (alignment) {
     case taLeftJustify:
         return Qt::AlignLeft;
@@ -27,8 +26,7 @@ Qt::Alignment toQt(TAlignment alignment)
     return Qt::AlignHCenter;
 }
 
-Money toMoney(const QVariant &value)
-{
+Money toMoney(const QVariant &value) {
     if (!value.isValid() || value.isNull())
         return {};
     if (value.metaType() == QMetaType::fromType<Money>())
@@ -50,8 +48,7 @@ Money toMoney(const QVariant &value)
 
 LumGrid::LumGrid(QWidget *parent)
     : QTableView(parent), m_model(new LumTableModel(this)), m_frozenView(new QTableView(this)),
-      m_footer(new LumGridFooter(horizontalHeader(), this))
-{
+      m_footer(new LumGridFooter(horizontalHeader(), this)) {
     setModel(m_model);
     setUpView(this);
     horizontalHeader()->setSectionsMovable(true);
@@ -81,7 +78,8 @@ LumGrid::LumGrid(QWidget *parent)
     connect(header, &QHeaderView::sectionClicked, this, titleClick);
     connect(frozenHeader, &QHeaderView::sectionClicked, this, titleClick);
     connect(header, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        if (m_restoringState || logical >= m_model->columnCount() || horizontalHeader()->isSectionHidden(logical))
+        if (m_restoringState || logical >= m_model->columnCount() ||
+            horizontalHeader()->isSectionHidden(logical))
             return;
         m_model->setColumnWidth(logical, size);
         if (m_frozenColumns.contains(logical)) {
@@ -122,7 +120,9 @@ LumGrid::LumGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::dataChanged, this, &LumGrid::updateFooter);
 
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex &current) {
+                emit currentRowChanged(current.isValid() ? current.row() : -1);
+            });
     const auto activate = [this](const QModelIndex &index) {
         if (index.isValid())
             emit rowActivated(index.row());
@@ -134,8 +134,7 @@ LumGrid::LumGrid(QWidget *parent)
 
 LumGrid::~LumGrid() = default;
 
-void LumGrid::setUpView(QTableView *view)
-{
+void LumGrid::setUpView(QTableView *view) {
     view->setItemDelegate(new CheckBoxDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -162,18 +161,15 @@ void LumGrid::setUpView(QTableView *view)
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
 }
 
-void LumGrid::setTable(DataTable *table)
-{
+void LumGrid::setTable(DataTable *table) {
     m_model->setTable(table);
 }
 
-DataTable *LumGrid::table() const
-{
+DataTable *LumGrid::table() const {
     return m_model->table();
 }
 
-void LumGrid::FillDbgrdCol(const TCols_lum &cols)
-{
+void LumGrid::FillDbgrdCol(const TCols_lum &cols) {
     QList<LumGridColumn> columns;
     columns.reserve(cols.ColInfos.size());
     for (const TColInfo_lum &col : cols.ColInfos) {
@@ -194,8 +190,7 @@ void LumGrid::FillDbgrdCol(const TCols_lum &cols)
     m_restoringState = false;
 }
 
-void LumGrid::rememberColumnState()
-{
+void LumGrid::rememberColumnState() {
     if (m_restoringState)
         return;
     m_savedVisualOrder.clear();
@@ -204,8 +199,7 @@ void LumGrid::rememberColumnState()
         m_savedVisualOrder << header->logicalIndex(visual);
 }
 
-void LumGrid::applyColumnState()
-{
+void LumGrid::applyColumnState() {
     const bool wasRestoring = m_restoringState;
     m_restoringState = true;
     QHeaderView *header = horizontalHeader();
@@ -226,8 +220,7 @@ void LumGrid::applyColumnState()
     updateFrozenColumns();
 }
 
-void LumGrid::updateFrozenColumns()
-{
+void LumGrid::updateFrozenColumns() {
     const QHeaderView *header = horizontalHeader();
     m_frozenColumns.clear();
     for (int visual = 0; visual < header->count() && m_frozenColumns.size() < m_frozenCount; ++visual) {
@@ -254,14 +247,12 @@ void LumGrid::updateFrozenColumns()
     updateFrozenGeometry();
 }
 
-void LumGrid::setFrozenColumnCount(int count)
-{
+void LumGrid::setFrozenColumnCount(int count) {
     m_frozenCount = qMax(count, 0);
     updateFrozenColumns();
 }
 
-void LumGrid::updateFrozenGeometry()
-{
+void LumGrid::updateFrozenGeometry() {
     if (m_frozenColumns.isEmpty()) {
         m_frozenView->hide();
         return;
@@ -273,20 +264,18 @@ void LumGrid::updateFrozenGeometry()
     m_frozenView->horizontalHeader()->setFixedHeight(headerHeight);
     m_frozenView->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
     m_frozenView->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-    m_frozenView->setGeometry(viewport()->x(), viewport()->y() - headerHeight, qMin(width, viewport()->width()),
-                              headerHeight + viewport()->height());
+    m_frozenView->setGeometry(viewport()->x(), viewport()->y() - headerHeight,
+                              qMin(width, viewport()->width()), headerHeight + viewport()->height());
     m_frozenView->show();
     if (m_footer->isVisible())
         m_footer->raise();
 }
 
-int LumGrid::footerHeight() const
-{
+int LumGrid::footerHeight() const {
     return m_footerVisible ? m_footer->rowHeight() : 0;
 }
 
-void LumGrid::updateFooterGeometry()
-{
+void LumGrid::updateFooterGeometry() {
     if (!m_footerVisible) {
         m_footer->hide();
         return;
@@ -299,8 +288,7 @@ void LumGrid::updateFooterGeometry()
     m_footer->raise();
 }
 
-void LumGrid::updateGeometries()
-{
+void LumGrid::updateGeometries() {
     QTableView::updateGeometries();
     if (m_footerVisible) {
         // The footer covers the bottom of the rows: scroll that much further.
@@ -313,15 +301,13 @@ void LumGrid::updateGeometries()
     updateFooterGeometry();
 }
 
-void LumGrid::resizeEvent(QResizeEvent *event)
-{
+void LumGrid::resizeEvent(QResizeEvent *event) {
     QTableView::resizeEvent(event);
     updateFrozenGeometry();
     updateFooterGeometry();
 }
 
-void LumGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
-{
+void LumGrid::scrollTo(const QModelIndex &index, ScrollHint hint) {
     if (!index.isValid())
         return;
     const bool frozen = m_frozenColumns.contains(index.column());
@@ -347,8 +333,7 @@ void LumGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
     }
 }
 
-QList<GridColumnState> LumGrid::columnStates() const
-{
+QList<GridColumnState> LumGrid::columnStates() const {
     QList<GridColumnState> states;
     const QHeaderView *header = horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
@@ -360,28 +345,24 @@ QList<GridColumnState> LumGrid::columnStates() const
     return states;
 }
 
-void LumGrid::SetSortArrows(const TCols_lum &cols)
-{
+void LumGrid::SetSortArrows(const TCols_lum &cols) {
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const LumGridColumn &col = m_model->column(c);
         m_model->setColumnTitle(c, TCols_lum::WithoutSortArrows(col.title) + cols.SortArrow(col.fieldName));
     }
 }
 
-QString LumGrid::columnTitle(const QString &fieldName) const
-{
+QString LumGrid::columnTitle(const QString &fieldName) const {
     const int c = m_model->columnOfField(fieldName);
     return c < 0 ? QString() : m_model->column(c).title;
 }
 
-void LumGrid::clearFooter()
-{
+void LumGrid::clearFooter() {
     m_footerCells.clear();
     updateFooter();
 }
 
-void LumGrid::setFooterSum(const QString &fieldName)
-{
+void LumGrid::setFooterSum(const QString &fieldName) {
     const int c = m_model->columnOfField(fieldName);
     FooterCell cell;
     cell.kind = FooterCell::Sum;
@@ -390,8 +371,7 @@ void LumGrid::setFooterSum(const QString &fieldName)
     updateFooter();
 }
 
-void LumGrid::setFooterText(const QString &fieldName, const QString &text, Qt::Alignment alignment)
-{
+void LumGrid::setFooterText(const QString &fieldName, const QString &text, Qt::Alignment alignment) {
     FooterCell cell;
     cell.text = text;
     cell.alignment = alignment;
@@ -399,8 +379,7 @@ void LumGrid::setFooterText(const QString &fieldName, const QString &text, Qt::A
     updateFooter();
 }
 
-void LumGrid::setFooterVisible(bool visible)
-{
+void LumGrid::setFooterVisible(bool visible) {
     if (m_footerVisible == visible)
         return;
     m_footerVisible = visible;
@@ -408,8 +387,7 @@ void LumGrid::setFooterVisible(bool visible)
     updateFooter();
 }
 
-void LumGrid::SetHeJiRow(const QStringList &sumFields, const QString &text)
-{
+void LumGrid::SetHeJiRow(const QStringList &sumFields, const QString &text) {
     m_footerCells.clear();
     for (const QString &field : sumFields)
         if (m_model->columnOfField(field) >= 0)
@@ -428,8 +406,7 @@ void LumGrid::SetHeJiRow(const QStringList &sumFields, const QString &text)
     setFooterVisible(true);
 }
 
-Money LumGrid::columnSum(const QString &fieldName) const
-{
+Money LumGrid::columnSum(const QString &fieldName) const {
     Money sum;
     const DataTable *t = m_model->table();
     const int tc = t ? t->indexOf(fieldName) : -1;
@@ -440,8 +417,7 @@ Money LumGrid::columnSum(const QString &fieldName) const
     return sum;
 }
 
-QString LumGrid::footerCellText(int column, const FooterCell &cell) const
-{
+QString LumGrid::footerCellText(int column, const FooterCell &cell) const {
     if (cell.kind == FooterCell::Text)
         return cell.text;
     if (column < 0)
@@ -450,16 +426,14 @@ QString LumGrid::footerCellText(int column, const FooterCell &cell) const
     return m_model->columnFormat(column).apply(QVariant::fromValue(sum));
 }
 
-QString LumGrid::footerText(const QString &fieldName) const
-{
+QString LumGrid::footerText(const QString &fieldName) const {
     const auto it = m_footerCells.constFind(fieldName.toLower());
     if (it == m_footerCells.cend())
         return {};
     return footerCellText(m_model->columnOfField(fieldName), *it);
 }
 
-void LumGrid::updateFooter()
-{
+void LumGrid::updateFooter() {
     if (!m_footerVisible)
         return;
     QHash<int, LumGridFooter::Cell> cells;
@@ -471,14 +445,12 @@ void LumGrid::updateFooter()
     m_footer->setCells(cells);
 }
 
-int LumGrid::currentRow() const
-{
+int LumGrid::currentRow() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void LumGrid::setCurrentRow(int row)
-{
+void LumGrid::setCurrentRow(int row) {
     if (row < 0 || row >= m_model->rowCount() || m_model->columnCount() == 0) {
         selectionModel()->clear();
         return;
@@ -494,8 +466,7 @@ void LumGrid::setCurrentRow(int row)
     scrollTo(index);
 }
 
-bool LumGrid::exportToXlsx(const QString &path, QString *errorMessage) const
-{
+bool LumGrid::exportToXlsx(const QString &path, QString *errorMessage) const {
     XlsxExport sheet;
     QList<int> columns;
     const QHeaderView *header = horizontalHeader();
@@ -531,21 +502,21 @@ bool LumGrid::exportToXlsx(const QString &path, QString *errorMessage) const
     return sheet.save(path, errorMessage);
 }
 
-bool LumGrid::SaveAsExcel(const QString &suggestedPath)
-{
+bool LumGrid::SaveAsExcel(const QString &suggestedPath) {
     if (m_model->rowCount() == 0) {
         ShowTiShi(QStringLiteral("当前没有可供操作的记录！"));
         return false;
     }
-    QString path = dialogService()->saveFileName(QStringLiteral("保存Excel文件"), QStringLiteral("Excel文件(*.xlsx)"),
-                                                 suggestedPath);
+    QString path = dialogService()->saveFileName(QStringLiteral("保存Excel文件"),
+                                                 QStringLiteral("Excel文件(*.xlsx)"), suggestedPath);
     if (path.isEmpty())
         return false;
     // Whatever extension was typed, the file is a workbook and is named so.
     const QFileInfo chosen(path);
     if (chosen.suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
-        path = chosen.dir().filePath((chosen.suffix().isEmpty() ? chosen.fileName() : chosen.completeBaseName()) +
-                                     QStringLiteral(".xlsx"));
+        path = chosen.dir().filePath(
+            (chosen.suffix().isEmpty() ? chosen.fileName() : chosen.completeBaseName()) +
+            QStringLiteral(".xlsx"));
     if (QFileInfo::exists(path) && !AskYesNo(QStringLiteral("目标文件已存在，确认覆盖目标文件吗？")))
         return false;
     QString error;

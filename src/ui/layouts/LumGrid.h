@@ -20,8 +20,7 @@ class LumTableModel;
 //     grid->setTable(&table);              // or grid->tableModel()->refresh()
 //     grid->SetSortArrows(Zbzd);
 //     connect(grid, &LumGrid::titleClicked, ...);
-class LumGrid final : public QTableView
-{
+class LumGrid final : public QTableView {
     Q_OBJECT
 
 public:
@@ -51,7 +50,8 @@ public:
     // Footer: cells are set per field and kept until cleared; the row shows only when visible.
     void clearFooter();
     void setFooterSum(const QString &fieldName);
-    void setFooterText(const QString &fieldName, const QString &text, Qt::Alignment alignment = Qt::AlignCenter);
+    void setFooterText(const QString &fieldName, const QString &text,
+                       Qt::Alignment alignment = Qt::AlignCenter);
     void setFooterVisible(bool visible);
     bool isFooterVisible() const { return m_footerVisible; }
     // The common totals row: the sum columns show their sums, the first visible column that is
@@ -84,8 +84,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct FooterCell
-    {
+    struct FooterCell {
         enum Kind { Sum, Text } kind = Text;
         QString text;
         Qt::Alignment alignment = Qt::AlignCenter;

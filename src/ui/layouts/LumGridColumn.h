@@ -4,10 +4,9 @@
 #include <Qt>
 
 // One column of the list grid, as FillDbgrdCol builds it from a column set.
-struct LumGridColumn
-{
-    QString fieldName;  // the table field it shows (matched without case)
-    QString title;      // the caption, sort arrows included
+struct LumGridColumn {
+    QString fieldName; // the table field it shows (matched without case)
+    QString title;     // the caption, sort arrows included
     int width = 80;
     Qt::Alignment alignment = Qt::AlignCenter;
     bool visible = true;

@@ -3,44 +3,37 @@
 #include <QHeaderView>
 #include <QPainter>
 
-LumGridFooter::LumGridFooter(QHeaderView *header, QWidget *parent) : QWidget(parent), m_header(header)
-{
+LumGridFooter::LumGridFooter(QHeaderView *header, QWidget *parent) : QWidget(parent), m_header(header) {
     setObjectName(QStringLiteral("LumGridFooter"));
     setAutoFillBackground(false);
 }
 
-void LumGridFooter::setCells(const QHash<int, Cell> &cells)
-{
+void LumGridFooter::setCells(const QHash<int, Cell> &cells) {
     m_cells = cells;
     update();
 }
 
-void LumGridFooter::setFrozenColumns(const QList<int> &logicalColumns)
-{
+void LumGridFooter::setFrozenColumns(const QList<int> &logicalColumns) {
     m_frozen = logicalColumns;
     update();
 }
 
-void LumGridFooter::setLeftMargin(int margin)
-{
+void LumGridFooter::setLeftMargin(int margin) {
     if (m_leftMargin == margin)
         return;
     m_leftMargin = margin;
     update();
 }
 
-int LumGridFooter::rowHeight() const
-{
+int LumGridFooter::rowHeight() const {
     return fontMetrics().height() + 8;
 }
 
-QSize LumGridFooter::sizeHint() const
-{
+QSize LumGridFooter::sizeHint() const {
     return {100, rowHeight()};
 }
 
-void LumGridFooter::paintEvent(QPaintEvent *)
-{
+void LumGridFooter::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     const QPalette &pal = palette();
     painter.fillRect(rect(), pal.window());

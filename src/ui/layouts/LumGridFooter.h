@@ -8,13 +8,11 @@ class QHeaderView;
 
 // The footer row under the list grid: one cell per column, lined up with the grid's header
 // (widths, dragged order, hidden columns, horizontal scrolling); frozen columns stay put.
-class LumGridFooter final : public QWidget
-{
+class LumGridFooter final : public QWidget {
     Q_OBJECT
 
 public:
-    struct Cell
-    {
+    struct Cell {
         QString text;
         Qt::Alignment alignment = Qt::AlignCenter;
     };

@@ -4,16 +4,14 @@
 
 LumTableModel::LumTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void LumTableModel::setTable(DataTable *table)
-{
+void LumTableModel::setTable(DataTable *table) {
     beginResetModel();
     m_table = table;
     mapColumns();
     endResetModel();
 }
 
-void LumTableModel::setColumns(const QList<LumGridColumn> &columns)
-{
+void LumTableModel::setColumns(const QList<LumGridColumn> &columns) {
     beginResetModel();
     m_columns = columns;
     m_columnsFromTable = columns.isEmpty();
@@ -21,24 +19,21 @@ void LumTableModel::setColumns(const QList<LumGridColumn> &columns)
     endResetModel();
 }
 
-void LumTableModel::setColumnTitle(int c, const QString &title)
-{
+void LumTableModel::setColumnTitle(int c, const QString &title) {
     if (c < 0 || c >= m_columns.size() || m_columns[c].title == title)
         return;
     m_columns[c].title = title;
     emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-int LumTableModel::columnOfField(const QString &fieldName) const
-{
+int LumTableModel::columnOfField(const QString &fieldName) const {
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
 
-void LumTableModel::mapColumns()
-{
+void LumTableModel::mapColumns() {
     if (m_columnsFromTable) {
         m_columns.clear();
         if (m_table) {
@@ -57,22 +52,19 @@ void LumTableModel::mapColumns()
     m_formats = QList<DisplayFormat>(m_columns.size());
 }
 
-void LumTableModel::refresh()
-{
+void LumTableModel::refresh() {
     beginResetModel();
     mapColumns();
     endResetModel();
 }
 
-void LumTableModel::appendRow(const QVariantList &values)
-{
+void LumTableModel::appendRow(const QVariantList &values) {
     if (!m_table)
         return;
     insertRow(m_table->rowCount(), values);
 }
 
-void LumTableModel::insertRow(int row, const QVariantList &values)
-{
+void LumTableModel::insertRow(int row, const QVariantList &values) {
     if (!m_table || row < 0 || row > m_table->rowCount())
         return;
     beginInsertRows({}, row, row);
@@ -80,8 +72,7 @@ void LumTableModel::insertRow(int row, const QVariantList &values)
     endInsertRows();
 }
 
-void LumTableModel::removeRow(int row)
-{
+void LumTableModel::removeRow(int row) {
     if (!m_table || row < 0 || row >= m_table->rowCount())
         return;
     beginRemoveRows({}, row, row);
@@ -89,8 +80,7 @@ void LumTableModel::removeRow(int row)
     endRemoveRows();
 }
 
-void LumTableModel::setRowValues(int row, const QVariantList &values)
-{
+void LumTableModel::setRowValues(int row, const QVariantList &values) {
     if (!m_table || row < 0 || row >= m_table->rowCount())
         return;
     for (int c = 0; c < m_table->fieldCount(); ++c)
@@ -99,8 +89,7 @@ void LumTableModel::setRowValues(int row, const QVariantList &values)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void LumTableModel::setValue(int row, const QString &fieldName, const QVariant &value)
-{
+void LumTableModel::setValue(int row, const QString &fieldName, const QVariant &value) {
     if (!m_table || row < 0 || row >= m_table->rowCount())
         return;
     const int tc = m_table->indexOf(fieldName);
@@ -112,16 +101,14 @@ void LumTableModel::setValue(int row, const QString &fieldName, const QVariant &
             emit dataChanged(index(row, c), index(row, c));
 }
 
-QVariant LumTableModel::cellValue(int row, int c) const
-{
+QVariant LumTableModel::cellValue(int row, int c) const {
     const int tc = tableColumn(c);
     if (!m_table || tc < 0 || row < 0 || row >= m_table->rowCount())
         return {};
     return m_table->value(row, tc);
 }
 
-const DisplayFormat &LumTableModel::formatOf(int c) const
-{
+const DisplayFormat &LumTableModel::formatOf(int c) const {
     const int tc = tableColumn(c);
     const QString pattern = (m_table && tc >= 0) ? m_table->displayFormat(tc) : QString();
     if (m_formats[c].pattern() != pattern)
@@ -129,32 +116,27 @@ const DisplayFormat &LumTableModel::formatOf(int c) const
     return m_formats[c];
 }
 
-DisplayFormat LumTableModel::columnFormat(int c) const
-{
+DisplayFormat LumTableModel::columnFormat(int c) const {
     if (c < 0 || c >= m_columns.size())
         return {};
     return formatOf(c);
 }
 
-QString LumTableModel::cellText(int row, int c) const
-{
+QString LumTableModel::cellText(int row, int c) const {
     if (c < 0 || c >= m_columns.size())
         return {};
     return formatOf(c).apply(cellValue(row, c));
 }
 
-int LumTableModel::rowCount(const QModelIndex &parent) const
-{
+int LumTableModel::rowCount(const QModelIndex &parent) const {
     return (parent.isValid() || !m_table) ? 0 : m_table->rowCount();
 }
 
-int LumTableModel::columnCount(const QModelIndex &parent) const
-{
+int LumTableModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant LumTableModel::data(const QModelIndex &index, int role) const
-{
+QVariant LumTableModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const LumGridColumn &col = m_columns[index.column()];
@@ -185,8 +167,7 @@ QVariant LumTableModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant LumTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant LumTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= m_columns.size())
             return {};
@@ -201,8 +182,7 @@ QVariant LumTableModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
-Qt::ItemFlags LumTableModel::flags(const QModelIndex &index) const
-{
+Qt::ItemFlags LumTableModel::flags(const QModelIndex &index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;

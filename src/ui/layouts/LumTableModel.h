@@ -15,8 +15,7 @@ class DataTable;
 // The model does not own the table. Change rows through the model (appendRow, removeRow, ...)
 // so that views follow; after refilling the table or changing its display formats as a whole,
 // call refresh().
-class LumTableModel final : public QAbstractTableModel
-{
+class LumTableModel final : public QAbstractTableModel {
     Q_OBJECT
 
 public:

@@ -3,8 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-void FillStrGrdCol(const TCols_lum &cols, QTableWidget *grid)
-{
+void FillStrGrdCol(const TCols_lum &cols, QTableWidget *grid) {
     const QList<GridColumnState> columns = cols.StrGrdColumns();
     grid->setColumnCount(int(columns.size()));
     for (int c = 0; c < columns.size(); ++c) {
@@ -18,8 +17,7 @@ void FillStrGrdCol(const TCols_lum &cols, QTableWidget *grid)
     }
 }
 
-QList<GridColumnState> StrGrdColumnStates(const QTableWidget *grid)
-{
+QList<GridColumnState> StrGrdColumnStates(const QTableWidget *grid) {
     QList<GridColumnState> states;
     const QHeaderView *header = grid->horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {

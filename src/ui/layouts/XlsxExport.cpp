@@ -20,8 +20,7 @@ namespace {
 constexpr int MaxCellText = 32767;
 
 // The number format of a column with this many decimals; empty for Excel's general format.
-QByteArray numberFormat(int decimals)
-{
+QByteArray numberFormat(int decimals) {
     if (decimals < 0)
         return {};
     if (decimals == 0)
@@ -30,21 +29,18 @@ QByteArray numberFormat(int decimals)
 }
 
 // The layouts write minutes as "nn"; Excel reads "mm" after hours as minutes.
-QByteArray excelDateFormat(const DisplayFormat &format, bool withTime)
-{
+QByteArray excelDateFormat(const DisplayFormat &format, bool withTime) {
     if (format.decimals() < 0 && !format.pattern().isEmpty())
         return format.pattern().toLower().replace(u'n', u'm').toUtf8();
     return withTime ? "yyyy-mm-dd hh:mm:ss" : "yyyy-mm-dd";
 }
 
-bool isMoney(const QVariant &value)
-{
+bool isMoney(const QVariant &value) {
     return value.metaType() == QMetaType::fromType<Money>();
 }
 
 // Excel keeps 15 significant digits; a longer amount goes as its text so no digit is lost.
-bool fitsExcelNumber(const Money &money)
-{
+bool fitsExcelNumber(const Money &money) {
     QString digits = money.toPlainString();
     digits.remove(u'-');
     digits.remove(u'.');
@@ -53,20 +49,17 @@ bool fitsExcelNumber(const Money &money)
     return digits.size() <= 15;
 }
 
-double exactDecimal(const Money &money)
-{
+double exactDecimal(const Money &money) {
     // The nearest double to the exact decimal text (not locale dependent): what Excel itself
     // stores when the number is typed.
     return money.toPlainString().toDouble();
 }
 
-class Writer
-{
+class Writer {
 public:
     Writer(lxw_workbook *book, lxw_worksheet *sheet) : m_book(book), m_sheet(sheet) {}
 
-    lxw_format *format(const QByteArray &numFormat, bool bold)
-    {
+    lxw_format *format(const QByteArray &numFormat, bool bold) {
         if (numFormat.isEmpty() && !bold)
             return nullptr;
         const QByteArray key = numFormat + (bold ? "|b" : "|");
@@ -81,14 +74,12 @@ public:
         return f;
     }
 
-    void text(int row, int col, const QString &value, bool bold)
-    {
+    void text(int row, int col, const QString &value, bool bold) {
         const QByteArray utf8 = value.left(MaxCellText).toUtf8();
         worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), utf8.constData(), format({}, bold));
     }
 
-    void cell(int row, int col, const QVariant &value, const DisplayFormat &columnFormat, bool bold)
-    {
+    void cell(int row, int col, const QVariant &value, const DisplayFormat &columnFormat, bool bold) {
         if (!value.isValid() || value.isNull())
             return;
         const auto r = lxw_row_t(row);
@@ -107,7 +98,8 @@ public:
                                    format(numberFormat(columnFormat.decimals()), bold));
             return;
         case QMetaType::Double:
-            worksheet_write_number(m_sheet, r, c, value.toDouble(), format(numberFormat(columnFormat.decimals()), bold));
+            worksheet_write_number(m_sheet, r, c, value.toDouble(),
+                                   format(numberFormat(columnFormat.decimals()), bold));
             return;
         case QMetaType::QDate:
         case QMetaType::QDateTime: {
@@ -123,7 +115,8 @@ public:
             dt.hour = when.time().hour();
             dt.min = when.time().minute();
             dt.sec = when.time().second() + when.time().msec() / 1000.0;
-            worksheet_write_datetime(m_sheet, r, c, &dt, format(excelDateFormat(columnFormat, withTime), bold));
+            worksheet_write_datetime(m_sheet, r, c, &dt,
+                                     format(excelDateFormat(columnFormat, withTime), bold));
             return;
         }
         default:
@@ -140,18 +133,15 @@ private:
 
 } // namespace
 
-void XlsxExport::addColumn(const QString &title, int widthPixels, const DisplayFormat &format)
-{
+void XlsxExport::addColumn(const QString &title, int widthPixels, const DisplayFormat &format) {
     m_columns.append({title, widthPixels, format});
 }
 
-void XlsxExport::addRow(const QVariantList &values)
-{
+void XlsxExport::addRow(const QVariantList &values) {
     m_rows.append(values);
 }
 
-bool XlsxExport::save(const QString &path, QString *errorMessage) const
-{
+bool XlsxExport::save(const QString &path, QString *errorMessage) const {
     const auto fail = [errorMessage](const QString &message) {
         if (errorMessage)
             *errorMessage = message;
@@ -160,12 +150,14 @@ bool XlsxExport::save(const QString &path, QString *errorMessage) const
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isDir())
-        return fail(QStringLiteral("保存Excel文件失败：文件夹“%1”不存在。").arg(QDir::toNativeSeparators(folder)));
+        return fail(
+            QStringLiteral("保存Excel文件失败：文件夹“%1”不存在。").arg(QDir::toNativeSeparators(folder)));
     if (target.isDir())
-        return fail(QStringLiteral("保存Excel文件失败：“%1”是一个文件夹。").arg(QDir::toNativeSeparators(path)));
+        return fail(
+            QStringLiteral("保存Excel文件失败：“%1”是一个文件夹。").arg(QDir::toNativeSeparators(path)));
 
-    const QString temp = folder + QStringLiteral("/.~") + QUuid::createUuid().toString(QUuid::Id128) +
-                         QStringLiteral(".xlsx");
+    const QString temp =
+        folder + QStringLiteral("/.~") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".xlsx");
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook *book = workbook_new(tempName.constData());
     if (!book)
@@ -192,8 +184,9 @@ bool XlsxExport::save(const QString &path, QString *errorMessage) const
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
         QFile::remove(temp);
-        return fail(QStringLiteral("保存Excel文件失败：无法写入文件夹“%1”，请检查文件夹是否只读或磁盘已满。（%2）")
-                        .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(lxw_strerror(result))));
+        return fail(
+            QStringLiteral("保存Excel文件失败：无法写入文件夹“%1”，请检查文件夹是否只读或磁盘已满。（%2）")
+                .arg(QDir::toNativeSeparators(folder), QString::fromUtf8(lxw_strerror(result))));
     }
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(tempName.toStdString()),

@@ -11,8 +11,7 @@
 // number format (the number is taken from the exact decimal text); dates become dates; text
 // stays text (never a formula). The file is written beside the target and renamed over it, so
 // a failed export leaves an existing file untouched.
-class XlsxExport final
-{
+class XlsxExport final {
 public:
     void addColumn(const QString &title, int widthPixels, const DisplayFormat &format);
     void addRow(const QVariantList &values);
@@ -26,8 +25,7 @@ public:
     bool save(const QString &path, QString *errorMessage = nullptr) const;
 
 private:
-    struct Column
-    {
+    struct Column {
         QString title;
         int widthPixels = 80;
         DisplayFormat format;
