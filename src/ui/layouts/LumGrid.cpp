@@ -1,9 +1,9 @@
 #include "LumGrid.h"
 
-#include "CheckBoxDelegate.h"
 #include "DataTable.h"
 #include "DialogService.h"
 #include "LumGridFooter.h"
+#include "LumItemDelegate.h"
 #include "LumTableModel.h"
 #include "XlsxExport.h"
 
@@ -135,7 +135,7 @@ LumGrid::LumGrid(QWidget *parent)
 LumGrid::~LumGrid() = default;
 
 void LumGrid::setUpView(QTableView *view) {
-    view->setItemDelegate(new CheckBoxDelegate(view));
+    view->setItemDelegate(new LumItemDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
