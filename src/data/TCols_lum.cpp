@@ -200,6 +200,14 @@ QString TCols_lum::GetSql() const {
     return QStringLiteral("select ") + names.join(u',');
 }
 
+QStringList TCols_lum::FieldAliases() const {
+    QStringList aliases;
+    for (const TColInfo_lum &col : ColInfos)
+        if (col.XSFS != lxsBiYin)
+            aliases << col.DbZdm + u'=' + col.CxXsm;
+    return aliases;
+}
+
 void TCols_lum::FormatCds(DataTable &table) const {
     for (int f = 0; f < table.fieldCount(); ++f) {
         const int c = IndexOfDbZdm(table.fields()[f].name);

@@ -80,6 +80,9 @@ public:
 
     // "select " and every field name (hidden ones too) joined by ",".
     QString GetSql() const;
+    // "DbZdm=CxXsm" for every column that is not always hidden: report data sources offer
+    // their fields under these aliases, so templates name fields by caption.
+    QStringList FieldAliases() const;
     // Sets the display formats of the table's fields that are columns of this set.
     void FormatCds(DataTable &table) const;
 

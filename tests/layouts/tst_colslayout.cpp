@@ -312,6 +312,12 @@ void TestColsLayout::sqlAndLookups() {
     QCOMPARE(cols.IndexOfCxXsm("LSH"), 0);
     QCOMPARE(cols.IndexOfCxXsm("JE"), -1);
     QCOMPARE(TCols_lum().GetSql(), QStringLiteral("select "));
+
+    TCols_lum products;
+    SpzlLbzdSetPro(products);
+    products.ColInfos[2].XSFS = lxsYinCang; // hidden by the operator: still a report field
+    QCOMPARE(products.FieldAliases(),
+             (QStringList{"SPMC=商品名称", "XHGG=型号规格", "DW=单位", "DJ=单价", "BZ=备注", "JM=简码"}));
 }
 
 void TestColsLayout::formatCdsSetsDisplayFormats() {
