@@ -115,6 +115,33 @@ public:
     // shown already).
     bool dmDenLuYanZen(const QString &userName, const QString &userPass, QString &reStr);
 
+    // Documents (TDm1Documents.cpp) ----------------------------------------------------------
+    // Each runs in one transaction on SqlCon1 after the permission test; on any failure
+    // nothing of it remains, `error` says why and no command is queued. After the commit the
+    // follow-up queries fill cmd.NeiRon and the command is queued. A true result may still
+    // carry a warning in `error` when the follow-up step itself broke down.
+
+    // The next number of view `stName` by the rule of the same key; empty when the rule or the
+    // number cannot be had. A preview: nothing is reserved.
+    QString dmGetNewBianHao(const QString &stName);
+    // Saves a new document: draws its number and serial key (handed to the caller in `lsh` at
+    // once), puts them in place of the placeholders of every statement and of the follow-up
+    // queries (a copy: `followUps` is not changed), and runs the statements.
+    bool dmDjbcA(const VariantArray &sqls, const VariantArray &followUps, QString &lsh, QString &error,
+                 const QString &stName, TCommandInfo &cmd, quint8 qxh);
+    // Saves a changed document: refused unless it exists, is valid and is not audited.
+    bool dmDjBcU(const VariantArray &sqls, const VariantArray &followUps, QString &error, const QString &lsh,
+                 const QString &stName, TCommandInfo &cmd, quint8 qxh);
+    // Deletes a document (its lines go with it); an audited one is refused, a missing one
+    // counts as deleted.
+    bool dmDjSc(quint8 qxh, QString &error, TCommandInfo &cmd, const QString &tableName, const QString &lsh);
+    // Audits (`audit` true) or un-audits a valid document; already in that state: no change.
+    bool dmDjsh(quint8 qxh, QString &error, const VariantArray &followUps, bool audit, TCommandInfo &cmd,
+                const QString &tableName, const QString &lsh);
+    // Restores (`restore` true) or voids a document; voiding an audited one is refused.
+    bool dmDjZfHf(quint8 qxh, QString &error, const VariantArray &followUps, bool restore, TCommandInfo &cmd,
+                  const QString &tableName, const QString &lsh);
+
     // Commands -------------------------------------------------------------------------------
 
     // Hands the oldest queued command to every TCommandReceiver, then drops it; one command per
@@ -128,6 +155,10 @@ public:
     TNetConClass *connectionPool() const { return fNetCon.get(); }
 
 private:
+    enum class FollowUpFailure { SkipQueue, QueueAnyway };
+    // The common end of a document operation: follow-up queries, then the queue.
+    void finishDocumentOperation(TCommandInfo &cmd, const VariantArray &followUps, QString &error,
+                                 FollowUpFailure onFailure);
     bool readAll(const VariantArray &sqls, VariantArray &results, quint8 qxh, bool asText);
 
     std::unique_ptr<TNetConClass> fNetCon;
