@@ -9,7 +9,7 @@ namespace {
 // Which system setting gives a column its decimal places.
 enum class Places { None, UnitPrice, Quantity, Amount };
 
-struct ColumnSpec {
+struct ColumnDefault {
     const char16_t *field;
     const char16_t *caption;
     TSuJuLeiXin_lum type;
@@ -34,21 +34,21 @@ qint32 decimals(Places places) {
     return -1;
 }
 
-void fill(TCols_lum &set, std::initializer_list<ColumnSpec> specs) {
-    set.ColInfos.resize(qsizetype(specs.size()));
+void fill(TCols_lum &set, std::initializer_list<ColumnDefault> columns) {
+    set.ColInfos.resize(qsizetype(columns.size()));
     int i = 0;
-    for (const ColumnSpec &spec : specs) {
+    for (const ColumnDefault &column : columns) {
         TColInfo_lum &col = set.ColInfos[i++];
-        col.DbZdm = QString::fromUtf16(spec.field);
-        col.CxXsm = QString::fromUtf16(spec.caption);
+        col.DbZdm = QString::fromUtf16(column.field);
+        col.CxXsm = QString::fromUtf16(column.caption);
         // Xh stays: a set filled again keeps the order numbers of its positions.
         col.Lk = 80;
-        col.Dqfs = spec.alignment;
-        col.Sjlx = spec.type;
-        col.XSFS = spec.display;
-        col.TXfs = spec.fill;
-        col.XSWS = decimals(spec.places);
-        col.SFZD = spec.readOnly;
+        col.Dqfs = column.alignment;
+        col.Sjlx = column.type;
+        col.XSFS = column.display;
+        col.TXfs = column.fill;
+        col.XSWS = decimals(column.places);
+        col.SFZD = column.readOnly;
     }
 }
 
