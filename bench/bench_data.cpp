@@ -1,0 +1,212 @@
+// The data module over the generated account set (200,000 notes, 1,000,000 lines): one list
+// page with its count through dmGetSj2 next to the same SQL run raw, a batch of 20 inserts
+// through dmExcSql, a new 20-line note through dmDjbcA next to the same inserts run raw, and
+// the monthly sales statistic through dmGetSj2.
+//
+// Runs on a copy of LUMORA_BENCH_DATA (default build/bench-data/b200k, made by
+// lumora-bench-schema or lumora-gen), so the reference data stays as generated.
+#include "FirebirdConfig.h"
+#include "FirebirdTransaction.h"
+#include "GlobalInfo.h"
+#include "PasswordDigest.h"
+#include "ScriptedDialogService.h"
+#include "TDm1.h"
+#include "TUser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+TDm1 *g_dm = nullptr;
+int g_counter = 0;
+
+const QString HeaderColumns =
+    "LSH,DJBH,DDH,WLDW,JSR,CYDW,CYR,CYDH,YDHM,YF,DJJE,YHJE,BDYS,YJJE,YJYE,YJQ,FPHM,YWRQ,LRSJ,LRY,BZ,YX,SHR,YSH,"
+    "SHSJ,DFDZ,DFDH,DFLXR,WLXX,WLDWXX,WLDWID,WLDWLBBH,JSRID,JSRLBBH";
+const QString Count = "select count(*) from shdzbst where yx = 1";
+const QString Page = "select " + HeaderColumns + " from shdzbst where yx = 1 order by lsh desc rows 1 to 50";
+
+QString monthly(const QString &from, const QString &to)
+{
+    return "select cast(extract(year from ywrq) as varchar(4)) || '年' || cast(extract(month from ywrq) as "
+           "varchar(2)) || '月' rq, sum(sl) zsl, sum(je) / sum(sl) pjj, sum(je) zje  from shdmxst  where ywrq >= '" +
+           from + "' and ywrq <='" + to +
+           "' and yx = 1 group by extract(year from ywrq), extract(month from ywrq) order by extract(year from "
+           "ywrq), extract(month from ywrq) asc";
+}
+
+// A new note with `lines` lines, its keys either placeholders or the given values.
+QStringList noteStatements(const QString &lsh, const QString &djbh, int lines)
+{
+    QStringList sqls{"insert into SHDZB (lsh, djbh, wldw, jsr, ywrq, djje, yx, ysh, lrsj, lry) values ('" + lsh +
+                     "', '" + djbh + "', (select first 1 dwmc from wldwzl where iskh = 1), '默认员工', '2026-12-12', "
+                                     "1500, 1, 0, current_timestamp, '默认员工')"};
+    for (int x = 1; x <= lines; ++x)
+        sqls << "insert into shdcb (lsh, xh, spmc, xhgg, dw, dj, sl, je) values ('" + lsh + "', " + QString::number(x) +
+                    ", '碳膜电阻', 'LM-0001', '个', 1.5, 50, 75)";
+    return sqls;
+}
+
+VariantArray list(const QStringList &items)
+{
+    VariantArray a = VariantArray::withBounds(0, int(items.size()) - 1);
+    for (int i = 0; i < items.size(); ++i)
+        a[i] = items[i];
+    return a;
+}
+
+void DmGetSj2CountAndPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        VariantArray results;
+        if (!g_dm->dmGetSj2(list({Count, Page}), results, 2))
+            state.SkipWithError("dmGetSj2 failed");
+        benchmark::DoNotOptimize(results);
+    }
+}
+
+void CApiCountAndPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        FirebirdTransaction t(g_dm->SqlCon1, FirebirdTransaction::Mode::ReadOnly);
+        benchmark::DoNotOptimize(t.query(Count));
+        benchmark::DoNotOptimize(t.query(Page));
+    }
+}
+
+void QtSqlCountAndPage(benchmark::State &state)
+{
+    QSqlDatabase db = QSqlDatabase::database("raw");
+    for (auto _ : state) {
+        for (const QString &sql : {Count, Page}) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            q.exec(sql);
+            const int columns = q.record().count();
+            while (q.next())
+                for (int c = 0; c < columns; ++c)
+                    benchmark::DoNotOptimize(q.value(c));
+        }
+    }
+}
+
+void DmExcSql20Inserts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString key = QString("B%1").arg(++g_counter, 16, 10, QChar('0'));
+        TCommandInfo cmd;
+        QString error;
+        if (!g_dm->dmExcSql(list(noteStatements(key, key, 19)), {}, error, cmd, 2))
+            state.SkipWithError(qPrintable(error));
+        g_dm->commandList().DelFirstCommand();
+    }
+}
+
+void DmDjbcA20Lines(benchmark::State &state)
+{
+    const VariantArray sqls = list(noteStatements("||L|S|H||", "||D|J|B|H||", 20));
+    const VariantArray followUps = list({"select " + HeaderColumns + " from shdzbst where lsh = '||L|S|H||'"});
+    for (auto _ : state) {
+        TCommandInfo cmd;
+        QString lsh, error;
+        if (!g_dm->dmDjbcA(sqls, followUps, lsh, error, "shdzbst", cmd, 8))
+            state.SkipWithError(qPrintable(error));
+        g_dm->commandList().DelFirstCommand();
+    }
+}
+
+void Raw20Lines(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QString key = QString("R%1").arg(++g_counter, 16, 10, QChar('0'));
+        FirebirdTransaction t(g_dm->SqlCon1);
+        for (const QString &sql : noteStatements(key, key, 20))
+            t.execute(sql);
+        t.commit();
+    }
+}
+
+void DmGetSj2MonthlyOneYear(benchmark::State &state)
+{
+    for (auto _ : state) {
+        VariantArray results;
+        if (!g_dm->dmGetSj2(list({monthly("2025-1-1", "2025-12-31")}), results, 2))
+            state.SkipWithError("dmGetSj2 failed");
+    }
+}
+
+void DmGetSj2MonthlyAllYears(benchmark::State &state)
+{
+    for (auto _ : state) {
+        VariantArray results;
+        if (!g_dm->dmGetSj2(list({monthly("2019-1-1", "2025-12-31")}), results, 2))
+            state.SkipWithError("dmGetSj2 failed");
+    }
+}
+
+} // namespace
+
+BENCHMARK(DmGetSj2CountAndPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(CApiCountAndPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(QtSqlCountAndPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(DmExcSql20Inserts)->Unit(benchmark::kMillisecond);
+BENCHMARK(DmDjbcA20Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(Raw20Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(DmGetSj2MonthlyOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(DmGetSj2MonthlyAllYears)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString source =
+        qEnvironmentVariable("LUMORA_BENCH_DATA", QStringLiteral(LUMORA_BUILD_DIR "/bench-data/b200k")) + "/data.mdb";
+    if (!QFile::exists(source)) {
+        std::fprintf(stderr, "no data set at %s: run lumora-bench-schema (or lumora-gen) first\n", qPrintable(source));
+        return 1;
+    }
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("data/bench");
+    QDir(home.path()).mkpath("set");
+    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"), home.filePath("data/main.mdb"));
+    QFile::copy(source, home.filePath("data/bench/data.mdb"));
+    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"), home.filePath("data/bench/dymb.mdb"));
+    for (const char *f : {"data/main.mdb", "data/bench/data.mdb", "data/bench/dymb.mdb"})
+        QFile(home.filePath(f)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    ScriptedDialogService dialogs;
+    SetAppInfo({"lumora-bench-data", "--home", home.path()});
+    SetZtInfo("bench", "bench");
+    auto dm = std::make_unique<TDm1>();
+    g_dm = dm.get();
+    QString error;
+    if (!dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QString()), error)) {
+        std::fprintf(stderr, "login failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    {
+        QSqlDatabase raw = FirebirdConfig::configure("raw", home.filePath("data/bench/data.mdb"));
+        if (!raw.open()) {
+            std::fprintf(stderr, "%s\n", qPrintable(raw.lastError().text()));
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    QSqlDatabase::database("raw").close();
+    QSqlDatabase::removeDatabase("raw");
+    dm.reset();
+    return 0;
+}
