@@ -155,10 +155,6 @@ public:
     TNetConClass *connectionPool() const { return fNetCon.get(); }
 
 private:
-    enum class FollowUpFailure { SkipQueue, QueueAnyway };
-    // The common end of a document operation: follow-up queries, then the queue.
-    void finishDocumentOperation(TCommandInfo &cmd, const VariantArray &followUps, QString &error,
-                                 FollowUpFailure onFailure);
     bool readAll(const VariantArray &sqls, VariantArray &results, quint8 qxh, bool asText);
 
     std::unique_ptr<TNetConClass> fNetCon;
