@@ -1,13 +1,40 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program: the data module, the main window and the message loop. The main window runs the
+// start-up (account set, login, settings) on its first timer tick, so that it is already on the
+// screen behind the dialogs.
+#include "DialogService.h"
+#include "GlobalInfo.h"
+#include "QtDialogService.h"
+#include "TDm1.h"
+#include "TFrmZuCuangKou.h"
+#include "TerminationSignalHandler.h"
 
-int main(int argc, char *argv[])
-{
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    // The program reads nothing from a console. The engine's restore service asks on standard
+    // input for the next volume of a backup that ends early; with nothing to read there, it gives
+    // up at once instead of waiting on a terminal the operator never sees.
+    if (!std::freopen("/dev/null", "r", stdin))
+        std::fclose(stdin);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Lumora送货单管理助手"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lumora送货单管理助手"));
-    window.setMinimumSize(1024, 500);
+    QApplication::setApplicationName(QStringLiteral("lumora"));
+    QApplication::setApplicationDisplayName(ProductName);
+
+    QtDialogService dialogs;
+    setDialogService(&dialogs);
+
+    TFrmZuCuangKou window(*new TDm1(&app));
+    // Asked to end from outside: no question, every window and database closed in order.
+    TerminationSignalHandler onTermination([] {
+        AskOnClose = false;
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
     window.showMaximized();
-    return app.exec();
+    const int result = app.exec();
+    setDialogService(nullptr);
+    return result;
 }

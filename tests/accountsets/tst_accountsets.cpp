@@ -1,0 +1,534 @@
+// Account sets without a window: the list and its folders, the administrator password,
+// creating, deleting, resetting, backup and restore through the engine's services, on real
+// database files in a fresh program folder.
+#include "AccountSets.h"
+#include "DataGenerator.h"
+#include "DataPacket.h"
+#include "FirebirdConnection.h"
+#include "FirebirdTransaction.h"
+#include "FixedClock.h"
+#include "GlobalInfo.h"
+#include "PasswordDigest.h"
+#include "ScriptedDialogService.h"
+#include "TDm1.h"
+#include "TUser.h"
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString AdminPassword = QStringLiteral("537");
+
+// One statement on a database file, committed.
+void execute(const QString &file, const QString &sql) {
+    FirebirdConnection c;
+    c.open(file);
+    FirebirdTransaction t(c);
+    t.execute(sql);
+    t.commit();
+}
+
+QVariant scalar(const QString &file, const QString &sql) {
+    FirebirdConnection c;
+    c.open(file);
+    FirebirdTransaction t(c, FirebirdTransaction::Mode::ReadOnly);
+    return t.query(sql).value(0, 0);
+}
+
+QStringList listedFolders(const QString &settingsFile) {
+    FirebirdConnection c;
+    c.open(settingsFile);
+    FirebirdTransaction t(c, FirebirdTransaction::Mode::ReadOnly);
+    const DataTable rows = t.query(QStringLiteral("select ztdir from ztlb order by ztdir"));
+    QStringList folders;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        folders << rows.value(r, 0).toString();
+    return folders;
+}
+
+void addListEntry(const QString &settingsFile, const QString &name, const QString &folder) {
+    execute(settingsFile,
+            QStringLiteral("insert into ztlb (ztm, ztdir) values ('%1', '%2')").arg(name, folder));
+}
+
+const QString NoteAfterBackup = QStringLiteral("insert into shdzb (lsh, djbh, ywrq, jsr) values "
+                                               "('20111107120000001', 'No-AFTER', '2011-11-07', '默认员工')");
+
+} // namespace
+
+class TestAccountSets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listedFoldersStayOthersGo();
+    void newAccountSetTexts_data();
+    void newAccountSetTexts();
+    void createRefusals_data();
+    void createRefusals();
+    void createMakesAnEmptyAccountSet();
+    void deleteAsksThenRemovesTheEntry();
+    void administratorPasswordNeedsExactlyOneRow();
+    void administratorPasswordChange();
+    void enteringRecreatesAMissingFolder();
+    void resetEmptiesAFilledAccountSet();
+
+    void backupThenRestoreRoundTrips();
+    void restoreRefusesWhatIsNotAnAccountSetBackup_data();
+    void restoreRefusesWhatIsNotAnAccountSetBackup();
+    void failedBackupKeepsTheOldFile();
+    void backupCancelledAndRefused();
+    void clearAllData();
+
+private:
+    // Logs "默认员工" into account set `folder` (listed as "账套一").
+    void logIn(const QString &folder);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ScriptedDialogService> m_dialogs;
+    std::unique_ptr<TDm1> m_dm;
+    QString m_settings;
+};
+
+void TestAccountSets::init() {
+    m_home = std::make_unique<TestHome>();
+    SetAppInfo({QStringLiteral("test"), QStringLiteral("--home"), m_home->path()});
+    m_settings = AppInfo.DataPath + QStringLiteral("main.mdb");
+    m_dialogs = std::make_unique<ScriptedDialogService>();
+    m_dm = std::make_unique<TDm1>();
+    CurUser = TUser();
+    AskOnClose = true;
+}
+
+void TestAccountSets::cleanup() {
+    QCOMPARE(m_dialogs->pendingAnswers(), 0);
+    QCOMPARE(m_dialogs->unexpectedCalls(), 0);
+    m_dm.reset();
+    m_dialogs.reset();
+    m_home.reset();
+}
+
+void TestAccountSets::logIn(const QString &folder) {
+    addListEntry(m_settings, QStringLiteral("账套一"), folder);
+    SetZtInfo(QStringLiteral("账套一"), folder);
+    QString error;
+    QVERIFY(m_dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QString()), error));
+}
+
+void TestAccountSets::listedFoldersStayOthersGo() {
+    m_home->addAccountSet(QStringLiteral("abc"));
+    m_home->addAccountSet(QStringLiteral("Kept"));
+    m_home->addAccountSet(QStringLiteral("gone"));
+    // A link to a folder elsewhere goes as a link; what it points to stays.
+    QTemporaryDir outside;
+    QFile(outside.path() + QStringLiteral("/precious.txt")).open(QIODevice::WriteOnly);
+    QVERIFY(QFile::link(outside.path(), AppInfo.DataPath + QStringLiteral("link")));
+
+    AccountSets::RemoveUnlistedFolders({QStringLiteral("ABC"), QStringLiteral("kept")});
+
+    QStringList left =
+        QDir(AppInfo.DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    left.sort();
+    QCOMPARE(left, (QStringList{QStringLiteral("Kept"), QStringLiteral("abc"), QStringLiteral("main.mdb")}));
+    QVERIFY(QFile::exists(outside.path() + QStringLiteral("/precious.txt")));
+
+    AccountSets::RemoveUnlistedFolders({});
+    QCOMPARE(QDir(AppInfo.DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("main.mdb")});
+}
+
+void TestAccountSets::newAccountSetTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("storedFolder");
+    const QString badFolder = QStringLiteral("账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！");
+    QTest::newRow("good, lower-cased") << "公司"
+                                       << "ABC1" << QString() << "abc1";
+    QTest::newRow("no name") << ""
+                             << "abc"
+                             << "账套名不能为空！"
+                             << "abc";
+    QTest::newRow("no folder") << "公司"
+                               << ""
+                               << "账套文件夹不能为空！"
+                               << "";
+    QTest::newRow("blank") << "公司"
+                           << "a b" << badFolder << "a b";
+    QTest::newRow("dash") << "公司"
+                          << "a-b" << badFolder << "a-b";
+    QTest::newRow("chinese") << "公司"
+                             << "账套1" << badFolder << "账套1";
+    QTest::newRow("dots") << "公司"
+                          << ".." << badFolder << "..";
+    QTest::newRow("full-width digit") << "公司"
+                                      << "a１" << badFolder << "a１";
+}
+
+void TestAccountSets::newAccountSetTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    QFETCH(QString, storedFolder);
+    NewAccountSet details{name, folder, QString()};
+    QCOMPARE(AccountSets::CheckNewAccountSet(details), message);
+    QCOMPARE(details.folder, storedFolder);
+}
+
+void TestAccountSets::createRefusals_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("wrong password") << "538"
+                                    << "新公司"
+                                    << "neu"
+                                    << "输入密码错误！";
+    QTest::newRow("password is not trimmed") << "537 "
+                                             << "新公司"
+                                             << "neu"
+                                             << "输入密码错误！";
+    QTest::newRow("same name, other case") << "537"
+                                           << "DEMO公司"
+                                           << "neu"
+                                           << "已存在名为：DEMO公司 的账套！";
+    QTest::newRow("same folder") << "537"
+                                 << "新公司"
+                                 << "abc"
+                                 << "文件夹：abc 已被其他账套占用！";
+}
+
+void TestAccountSets::createRefusals() {
+    QFETCH(QString, password);
+    QFETCH(QString, name);
+    QFETCH(QString, folder);
+    QFETCH(QString, message);
+    addListEntry(m_settings, QStringLiteral("demo公司"), QStringLiteral("abc"));
+    m_home->addAccountSet(QStringLiteral("abc"));
+    execute(AppInfo.DataPath + QStringLiteral("abc/data.mdb"), QStringLiteral("delete from bhgz"));
+    QVERIFY(m_dm->ConToZangTaoLieBiao());
+
+    m_dialogs->queueInput(password);
+    AccountSets sets(*m_dm);
+    bool asked = false;
+    QVERIFY(!sets.dmXinJianZangTao([&](NewAccountSet &details) {
+        asked = true;
+        details = {name, folder, QString()};
+        return true;
+    }));
+    QCOMPARE(asked, password == AdminPassword);
+    QCOMPARE(m_dialogs->lastMessage().text, message);
+    m_dm->CloseDm();
+    QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("abc")});
+    // The existing account set is untouched.
+    QCOMPARE(
+        scalar(AppInfo.DataPath + QStringLiteral("abc/data.mdb"), QStringLiteral("select count(*) from bhgz"))
+            .toInt(),
+        0);
+    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("neu")));
+}
+
+void TestAccountSets::createMakesAnEmptyAccountSet() {
+    // The template may hold data; a new account set starts from the reset state anyway.
+    execute(AppInfo.AppPath + QStringLiteral("defzt/data.mdb"),
+            QStringLiteral("insert into ygzl (id, ygxm, kdl) values ('77', '模板员工', 0)"));
+    // An empty leftover folder of the same name is no obstacle.
+    QDir().mkpath(AppInfo.DataPath + QStringLiteral("abc1"));
+    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    m_dialogs->queueInput(AdminPassword);
+    AccountSets sets(*m_dm);
+    QVERIFY(sets.dmXinJianZangTao([](NewAccountSet &details) {
+        details = {QStringLiteral("新公司"), QStringLiteral("abc1"), QStringLiteral("备注'引号")};
+        return true;
+    }));
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("创建成功！"));
+    m_dm->CloseDm();
+
+    QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("abc1")});
+    QCOMPARE(scalar(m_settings, QStringLiteral("select bz from ztlb")).toString(),
+             QStringLiteral("备注'引号"));
+    const QString data = AppInfo.DataPath + QStringLiteral("abc1/data.mdb");
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("abc1/dymb.mdb")));
+    QCOMPARE(scalar(data, QStringLiteral("select count(*) from ygzl")).toInt(), 1);
+    QCOMPARE(scalar(data, QStringLiteral("select ygxm || '/' || kdl || '/' || char_length(qx) from ygzl"))
+                 .toString(),
+             QStringLiteral("默认员工/1/300"));
+    QCOMPARE(scalar(data, QStringLiteral("select stm || qz || bhw from bhgz")).toString(),
+             QStringLiteral("SHDZBSTNo-4204"));
+}
+
+void TestAccountSets::deleteAsksThenRemovesTheEntry() {
+    addListEntry(m_settings, QStringLiteral("甲"), QStringLiteral("a1"));
+    addListEntry(m_settings, QStringLiteral("乙"), QStringLiteral("b1"));
+    m_home->addAccountSet(QStringLiteral("a1"));
+    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    AccountSets sets(*m_dm);
+
+    m_dialogs->queueInput(AdminPassword);
+    m_dialogs->queueAnswer(false);
+    QVERIFY(!sets.dmSanCuZangTao(QStringLiteral("甲")));
+    QCOMPARE(m_dialogs->lastMessage().text,
+             QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！"));
+
+    m_dialogs->queueInput(AdminPassword);
+    m_dialogs->queueAnswer(true);
+    QVERIFY(sets.dmSanCuZangTao(QStringLiteral("甲")));
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("删除账套成功！"));
+    m_dm->CloseDm();
+    QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("b1")});
+    // The folder goes with the next list fill, not before.
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("a1/data.mdb")));
+}
+
+void TestAccountSets::administratorPasswordNeedsExactlyOneRow() {
+    execute(m_settings, QStringLiteral("delete from ztglmm"));
+    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    AccountSets sets(*m_dm);
+    m_dialogs->queueInput(AdminPassword);
+    QVERIFY(!sets.ZangTaoGuanLiMiMaYanZen());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("由于软件被非法更改，密码验证出错！"));
+
+    m_dialogs->queueInputCancel();
+    QVERIFY(!sets.ZangTaoGuanLiMiMaYanZen());
+    QCOMPARE(m_dialogs->lastMessage().kind, DialogMessage::Kind::Input);
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("请输入管理密码(默认密码为“537”)："));
+    QCOMPARE(m_dialogs->lastMessage().mask, QChar(u'*'));
+}
+
+void TestAccountSets::administratorPasswordChange() {
+    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    AccountSets sets(*m_dm);
+    m_dialogs->queueInput(AdminPassword);
+    m_dialogs->queueInput(QStringLiteral("new"));
+    m_dialogs->queueInput(QStringLiteral("other"));
+    QVERIFY(!sets.dmXiuGaiGuanLiMiMa());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("您两次输入的密码不一致!"));
+
+    m_dialogs->queueInput(AdminPassword);
+    m_dialogs->queueInput(QStringLiteral(" new"));
+    m_dialogs->queueInput(QStringLiteral("new "));
+    QVERIFY(sets.dmXiuGaiGuanLiMiMa());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("密码修改成功！"));
+
+    m_dialogs->queueInput(AdminPassword);
+    QVERIFY(!sets.ZangTaoGuanLiMiMaYanZen());
+    m_dialogs->queueInput(QStringLiteral("new"));
+    QVERIFY(sets.ZangTaoGuanLiMiMaYanZen());
+}
+
+void TestAccountSets::enteringRecreatesAMissingFolder() {
+    SetZtInfo(QStringLiteral("甲"), QStringLiteral("gone"));
+    QVERIFY(AccountSets::PrepareAccountSetFolder());
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("gone/data.mdb")));
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("gone/dymb.mdb")));
+    QVERIFY(QFileInfo(AppInfo.DataPath + QStringLiteral("gone/data.mdb")).isWritable());
+
+    // Without a template there is nothing to copy: the operator is told, nothing half made stays.
+    QVERIFY(QDir(AppInfo.AppPath + QStringLiteral("defzt")).removeRecursively());
+    SetZtInfo(QStringLiteral("乙"), QStringLiteral("other"));
+    QVERIFY(!AccountSets::PrepareAccountSetFolder());
+    QCOMPARE(m_dialogs->lastMessage().text,
+             QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
+    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("other")));
+}
+
+void TestAccountSets::resetEmptiesAFilledAccountSet() {
+    const QString folder = m_home->addAccountSet(QStringLiteral("full"));
+    DataGeneratorOptions o;
+    o.customers = 3;
+    o.carriers = 2;
+    o.products = 5;
+    o.employees = 3;
+    o.notes = 20;
+    o.lines = 60;
+    QString error;
+    QVERIFY2(GenerateAccountSetData(folder + QStringLiteral("data.mdb"), o, &error), qPrintable(error));
+    execute(folder + QStringLiteral("data.mdb"), QStringLiteral("update ygzl set kdl = 1"));
+
+    QVERIFY(AccountSets::ChuShiHuaZangTaoKu(folder + QStringLiteral("data.mdb")));
+    const QString data = folder + QStringLiteral("data.mdb");
+    for (const char *table : {"shdzb", "shdcb", "wldwzl", "wldwfl", "spzl", "spfl", "ygfl", "xtsz"})
+        QCOMPARE(scalar(data, QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0);
+    QCOMPARE(scalar(data, QStringLiteral("select count(*) from ygzl")).toInt(), 1);
+    QCOMPARE(scalar(data, QStringLiteral("select count(*) from bhgz")).toInt(), 1);
+    QVERIFY(m_dialogs->messages().isEmpty());
+}
+
+void TestAccountSets::backupThenRestoreRoundTrips() {
+    const QString folder = m_home->addAccountSet(QStringLiteral("abc"));
+    logIn(QStringLiteral("abc"));
+    execute(folder + QStringLiteral("data.mdb"),
+            QStringLiteral("insert into ygzl (id, ygxm, kdl) values ('9', '备份前员工', 0)"));
+    // A pooled read connection is open on the database while it is replaced.
+    VariantArray results;
+    QVERIFY(m_dm->dmGetSj2({QStringLiteral("select count(*) from ygzl")}, results, 2));
+    QVERIFY(m_dm->connectionPool() && m_dm->connectionPool()->count() > 0);
+
+    FixedClock clock(QDateTime(QDate(2011, 11, 7), QTime(9, 30)));
+    QTemporaryDir backups;
+    // Chinese and blanks in the path; the extension is forced.
+    const QString chosen = backups.path() + QStringLiteral("/账套 备份.bak");
+    const QString file = backups.path() + QStringLiteral("/账套 备份.LumBak");
+    m_dialogs->queueFile(chosen);
+    QStringList progress;
+    AccountSets sets(*m_dm);
+    sets.Ztbf([&progress](const QString &line) { progress << line; });
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("账套数据备份成功！"));
+    const DialogMessage save = m_dialogs->messages().first();
+    QCOMPARE(save.kind, DialogMessage::Kind::SaveFile);
+    QCOMPARE(save.value, QStringLiteral("abc 2011-11-07 备份.LumBak"));
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(!QFile::exists(chosen));
+    QVERIFY(progress.size() > 10);
+    QCOMPARE(progress.last(), QString());
+
+    execute(folder + QStringLiteral("data.mdb"), NoteAfterBackup);
+    m_dialogs->clear();
+    m_dialogs->queueAnswer(true);
+    m_dialogs->queueFile(file);
+    m_dialogs->queueAnswer(true);
+    QVERIFY(sets.ZtHf());
+    QCOMPARE(
+        m_dialogs->texts(),
+        (QStringList{QStringLiteral("此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"),
+                     QStringLiteral("请选择备份文件"),
+                     QStringLiteral("请再次确认，您要将要恢复的账套名为：账套一"),
+                     QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！")}));
+    QVERIFY(!AskOnClose);
+    QVERIFY(!m_dm->SqlCon1.isOpen());
+    QVERIFY(!m_dm->connectionPool());
+
+    QCOMPARE(
+        scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
+    QCOMPARE(scalar(folder + QStringLiteral("data.mdb"),
+                    QStringLiteral("select count(*) from ygzl where id = '9'"))
+                 .toInt(),
+             1);
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("data.mdb"), QStringLiteral("dymb.mdb")}));
+}
+
+void TestAccountSets::restoreRefusesWhatIsNotAnAccountSetBackup_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("garbage") << "garbage";
+    QTest::newRow("backup of the settings database") << "settings";
+    QTest::newRow("truncated backup") << "truncated";
+}
+
+void TestAccountSets::restoreRefusesWhatIsNotAnAccountSetBackup() {
+    QFETCH(QString, kind);
+    const QString folder = m_home->addAccountSet(QStringLiteral("abc"));
+    QTemporaryDir backups;
+    const QString file = backups.path() + QStringLiteral("/x.LumBak");
+    if (kind == QLatin1String("garbage")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    } else if (kind == QLatin1String("settings")) {
+        FirebirdBackup::backup(m_settings, file);
+    } else {
+        FirebirdBackup::backup(folder + QStringLiteral("data.mdb"), file);
+        QFile f(file);
+        QVERIFY(f.resize(f.size() / 2));
+    }
+    logIn(QStringLiteral("abc"));
+    execute(folder + QStringLiteral("data.mdb"), NoteAfterBackup);
+
+    m_dialogs->queueAnswer(true);
+    m_dialogs->queueFile(file);
+    m_dialogs->queueAnswer(true);
+    AccountSets sets(*m_dm);
+    QVERIFY(!sets.ZtHf());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("写入数据库时失败！"));
+    QVERIFY(AskOnClose);
+    // The account set is as it was, open again, and nothing is left beside it.
+    QVERIFY(m_dm->SqlCon1.isOpen());
+    QVERIFY(m_dm->SqlConZangTaoLieBiao.isOpen());
+    m_dm->CloseDm();
+    QCOMPARE(scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select djbh from shdzb")).toString(),
+             QStringLiteral("No-AFTER"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("data.mdb"), QStringLiteral("dymb.mdb")}));
+}
+
+void TestAccountSets::failedBackupKeepsTheOldFile() {
+    QTemporaryDir backups;
+    const QString file = backups.path() + QStringLiteral("/old.LumBak");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the backup of last week");
+    }
+    QString error;
+    m_dialogs->queueFile(file);
+    m_dialogs->queueAnswer(true);
+    QVERIFY(!AccountSets::BeiFenZangTao(AppInfo.DataPath + QStringLiteral("missing/data.mdb"),
+                                        QStringLiteral("x"), error));
+    QCOMPARE(error, QStringLiteral("备份时出错！"));
+    QCOMPARE(m_dialogs->texts().last(), QStringLiteral("文件已存在，确认覆盖目标文件吗？"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("the backup of last week"));
+    QCOMPARE(QDir(backups.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.LumBak")});
+
+    // A folder that cannot be written (here: below a plain file, which even root cannot use).
+    const QString folder = m_home->addAccountSet(QStringLiteral("abc"));
+    m_dialogs->queueFile(file + QStringLiteral("/sub/new.LumBak"));
+    QVERIFY(!AccountSets::BeiFenZangTao(folder + QStringLiteral("data.mdb"), QStringLiteral("abc"), error));
+    QCOMPARE(error, QStringLiteral("备份时出错！"));
+    QFile log(AppInfo.LogFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("错误号：201110280827")));
+}
+
+void TestAccountSets::backupCancelledAndRefused() {
+    m_home->addAccountSet(QStringLiteral("abc"));
+    logIn(QStringLiteral("abc"));
+    AccountSets sets(*m_dm);
+    m_dialogs->queueFile(QString());
+    sets.Ztbf();
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("操作被用户取消！"));
+
+    // Withdrawn in the database after the login: the data module's check sees it.
+    execute(AppInfo.DataPath + QStringLiteral("abc/data.mdb"),
+            QStringLiteral("update ygzl set qx = '11111'"));
+    m_dialogs->clear();
+    sets.Ztbf();
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("当前用户没有“数据备份”权限！")});
+    QVERIFY(!sets.ZtHf());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("当前用户没有“数据恢复”权限！"));
+    QVERIFY(m_dm->SqlCon1.isOpen());
+    m_dialogs->queueAnswer(true);
+    QVERIFY(!sets.QingChuSuoYouSuJu());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("清除数据失败！该操作需要：清除所有数据 权限"));
+    QVERIFY(AskOnClose);
+}
+
+void TestAccountSets::clearAllData() {
+    const QString folder = m_home->addAccountSet(QStringLiteral("abc"));
+    logIn(QStringLiteral("abc"));
+    execute(folder + QStringLiteral("data.mdb"), NoteAfterBackup);
+    AccountSets sets(*m_dm);
+
+    m_dialogs->queueAnswer(false);
+    QVERIFY(!sets.QingChuSuoYouSuJu());
+    QVERIFY(AskOnClose);
+
+    m_dialogs->queueAnswer(true);
+    QVERIFY(sets.QingChuSuoYouSuJu());
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("数据清除成功，软件将自动关闭！"));
+    QVERIFY(!AskOnClose);
+    m_dm->CloseDm();
+    QCOMPARE(
+        scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestAccountSets)
+#include "tst_accountsets.moc"
