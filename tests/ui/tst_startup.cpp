@@ -1,0 +1,351 @@
+// The program as an operator meets it, on a fresh program folder: the account-set chooser, the
+// login, the ready main window, the menu commands on the account set, and closing.
+#include "FirebirdConnection.h"
+#include "FirebirdTransaction.h"
+#include "GlobalInfo.h"
+#include "IniFile.h"
+#include "LumGrid.h"
+#include "ModalDriver.h"
+#include "PasswordDigest.h"
+#include "ScriptedDialogService.h"
+#include "TDm1.h"
+#include "TFrmDenLu.h"
+#include "TFrmZangTaoXuanZe.h"
+#include "TFrmZuCuangKou.h"
+#include "TUser.h"
+#include "TestHome.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+void execute(const QString &file, const QString &sql) {
+    FirebirdConnection c;
+    c.open(file);
+    FirebirdTransaction t(c);
+    t.execute(sql);
+    t.commit();
+}
+
+int count(const QString &file, const QString &sql) {
+    FirebirdConnection c;
+    c.open(file);
+    FirebirdTransaction t(c, FirebirdTransaction::Mode::ReadOnly);
+    return t.query(sql).value(0, 0).toInt();
+}
+
+void click(QWidget *dialog, const char *button) {
+    QPushButton *b = child<QPushButton>(dialog, button);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+const QString Note = QStringLiteral("insert into shdzb (lsh, djbh, ywrq, jsr) values "
+                                    "('20111107120000001', 'No-NEW', '2011-11-07', '默认员工')");
+
+} // namespace
+
+class TestStartUp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpToTheReadyWindow();
+    void startUpEndsWithoutQuestion_data();
+    void startUpEndsWithoutQuestion();
+    void closeQuestion();
+    void chooserCreatesEntersAndDeletes();
+    void chooserWithoutAccountSets();
+    void backupAndRestoreFromTheMenu();
+    void ownPasswordAndClearAllDataFromTheMenu();
+
+private:
+    void listAccountSet(const QString &name, const QString &folder, bool withFolder = true);
+    // A main window on account set a1 with "默认员工" logged in, without the start-up dialogs.
+    void logInDirectly(TFrmZuCuangKou &window);
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ScriptedDialogService> m_dialogs;
+    std::unique_ptr<TDm1> m_dm;
+};
+
+void TestStartUp::init() {
+    m_home = std::make_unique<TestHome>();
+    qputenv("LUMORA_HOME", m_home->path().toUtf8());
+    SetAppInfo(QCoreApplication::arguments());
+    m_dialogs = std::make_unique<ScriptedDialogService>();
+    m_dm = std::make_unique<TDm1>();
+    AskOnClose = true;
+}
+
+void TestStartUp::cleanup() {
+    QCOMPARE(m_dialogs->unexpectedCalls(), 0);
+    QCOMPARE(m_dialogs->pendingAnswers(), 0);
+    m_dm.reset();
+    m_dialogs.reset();
+    m_home.reset();
+    CurUser = TUser();
+}
+
+void TestStartUp::listAccountSet(const QString &name, const QString &folder, bool withFolder) {
+    execute(AppInfo.DataPath + QStringLiteral("main.mdb"),
+            QStringLiteral("insert into ztlb (ztm, ztdir, jlrq) values ('%1', '%2', current_timestamp)")
+                .arg(name, folder));
+    if (withFolder)
+        m_home->addAccountSet(folder);
+}
+
+void TestStartUp::logInDirectly(TFrmZuCuangKou &window) {
+    listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    SetZtInfo(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    QString error;
+    QVERIFY(m_dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QString()), error));
+    window.show();
+    QVERIFY(window.GetXtSz());
+    window.SetState();
+}
+
+void TestStartUp::startUpToTheReadyWindow() {
+    listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"));
+    m_home->addAccountSet(QStringLiteral("junk"));
+    IniWriteString(QStringLiteral("LastZangTao"), QStringLiteral("LastZangTao"), QStringLiteral("公司甲"),
+                   AppInfo.IniFile);
+
+    TFrmZuCuangKou window(*m_dm);
+    QSignalSpy finished(&window, &TFrmZuCuangKou::startUpFinished);
+    int listed = 0;
+    QString chosen;
+    whenModal(QStringLiteral("FrmZangTaoXuanZe"), [&](QWidget *dialog) {
+        auto *chooser = static_cast<TFrmZangTaoXuanZe *>(dialog);
+        listed = chooser->List().rowCount();
+        chosen = chooser->List().value(chooser->CurrentRow(), QStringLiteral("ztm")).toString();
+        click(dialog, "btn1");
+    });
+    QStringList loginMessages;
+    QStringList names;
+    whenModal(QStringLiteral("FrmDenLu"), [&](QWidget *dialog) {
+        auto *name = child<QComboBox>(dialog, "cbb1");
+        auto *password = child<QLineEdit>(dialog, "edt2");
+        for (int i = 0; i < name->count(); ++i)
+            names << name->itemText(i);
+        const QList<QPair<QString, QString>> attempts = {{QStringLiteral("nobody"), QString()},
+                                                         {QStringLiteral("默认员工"), QStringLiteral("x")},
+                                                         {QStringLiteral("默认员工 "), QString()},
+                                                         {QStringLiteral("默认员工"), QString()}};
+        for (const auto &[user, pass] : attempts) {
+            name->setEditText(user);
+            password->setText(pass);
+            click(dialog, "btn1");
+        }
+        loginMessages = m_dialogs->texts();
+    });
+    window.show();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().first().toBool(), true);
+
+    QCOMPARE(listed, 2);
+    QCOMPARE(chosen, QStringLiteral("公司甲"));
+    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("junk")));
+    QCOMPARE(names, QStringList{QStringLiteral("默认员工")});
+    QCOMPARE(loginMessages, (QStringList{QStringLiteral("此用户不存在！"), QStringLiteral("用户密码错误！"),
+                                         QStringLiteral("此用户不存在！")}));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora送货单管理助手_单机版 V11.11.7"));
+    QCOMPARE(child<QLabel>(&window, "statePanel0")->text(), QStringLiteral("当前账套： 公司甲"));
+    QCOMPARE(child<QLabel>(&window, "statePanel1")->text(), QStringLiteral("登录操作员： 默认员工"));
+    QCOMPARE(CurUser.Name, QStringLiteral("默认员工"));
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("actBackup"))->isVisible());
+    QVERIFY(window.isVisible());
+
+    // The last operator is remembered for this account set.
+    QCOMPARE(IniReadString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"), ZtInfo.IniFile, QString()),
+             QStringLiteral("默认员工"));
+    TFrmDenLu again(*m_dm);
+    again.show();
+    QCOMPARE(child<QComboBox>(&again, "cbb1")->currentText(), QStringLiteral("默认员工"));
+    again.reject();
+
+    m_dialogs->queueAnswer(true);
+    QVERIFY(window.close());
+}
+
+void TestStartUp::startUpEndsWithoutQuestion_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("chooser closed") << "chooser" << QStringList();
+    QTest::newRow("login cancelled") << "login" << QStringList();
+    QTest::newRow("template database missing")
+        << "settings"
+        << QStringList{
+               QStringLiteral("读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"
+                              "错误号为：201104140944")};
+}
+
+void TestStartUp::startUpEndsWithoutQuestion() {
+    QFETCH(QString, step);
+    QFETCH(QStringList, messages);
+    listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    if (step == QLatin1String("settings"))
+        QVERIFY(QFile::remove(AppInfo.DataPath + QStringLiteral("a1/dymb.mdb")));
+
+    TFrmZuCuangKou window(*m_dm);
+    QSignalSpy finished(&window, &TFrmZuCuangKou::startUpFinished);
+    whenModal(QStringLiteral("FrmZangTaoXuanZe"),
+              [step](QWidget *dialog) { click(dialog, step == QLatin1String("chooser") ? "btn5" : "btn1"); });
+    whenModal(QStringLiteral("FrmDenLu"), [step](QWidget *dialog) {
+        child<QComboBox>(dialog, "cbb1")->setEditText(QStringLiteral("默认员工"));
+        click(dialog, step == QLatin1String("login") ? "btn2" : "btn1");
+    });
+    window.show();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(m_dialogs->texts(), messages);
+}
+
+void TestStartUp::closeQuestion() {
+    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    logInDirectly(window);
+    m_dialogs->queueAnswer(false);
+    QVERIFY(!window.close());
+    QVERIFY(window.isVisible());
+    QVERIFY(m_dm->SqlCon1.isOpen());
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("确认要关闭软件吗？")});
+
+    m_dialogs->queueAnswer(true);
+    QVERIFY(window.close());
+    QVERIFY(!m_dm->SqlCon1.isOpen());
+    QVERIFY(!m_dm->SqlConZangTaoLieBiao.isOpen());
+}
+
+void TestStartUp::chooserCreatesEntersAndDeletes() {
+    listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    // Listed, but its folder was deleted by hand.
+    listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"), false);
+    TFrmZangTaoXuanZe chooser(*m_dm);
+    chooser.fIsShowModal = true;
+    chooser.ChuShiZhi();
+    chooser.show();
+    QCOMPARE(chooser.List().rowCount(), 2);
+
+    QStringList dialogMessages;
+    whenModal(QStringLiteral("FrmZangTaoXinXi"), [&](QWidget *dialog) {
+        child<QLineEdit>(dialog, "Edtztm")->setText(QStringLiteral("  新公司 "));
+        child<QLineEdit>(dialog, "EdtZtwjj")->setText(QStringLiteral("new-1"));
+        click(dialog, "btn1");
+        child<QLineEdit>(dialog, "EdtZtwjj")->setText(QStringLiteral("New1"));
+        click(dialog, "btn1");
+        dialogMessages = m_dialogs->texts();
+    });
+    m_dialogs->queueInput(QStringLiteral("537"));
+    click(&chooser, "btn2");
+    QCOMPARE(dialogMessages.last(), QStringLiteral("账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！"));
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("创建成功！"));
+    QCOMPARE(chooser.List().rowCount(), 3);
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("new1/data.mdb")));
+
+    // Delete the new one: the password, the question, then the row goes; the folder goes at the
+    // next list fill.
+    auto *grid = child<LumGrid>(&chooser, "DbGrd1");
+    for (int r = 0; r < chooser.List().rowCount(); ++r)
+        if (chooser.List().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("new1"))
+            grid->setCurrentRow(r);
+    m_dialogs->clear();
+    m_dialogs->queueInput(QStringLiteral("537"));
+    m_dialogs->queueAnswer(true);
+    click(&chooser, "btn3");
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("删除账套成功！"));
+    QCOMPARE(chooser.List().rowCount(), 2);
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("new1")));
+
+    // Entering the account set whose folder is missing makes it anew.
+    for (int r = 0; r < chooser.List().rowCount(); ++r)
+        if (chooser.List().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("b2"))
+            grid->setCurrentRow(r);
+    click(&chooser, "btn1");
+    QVERIFY(chooser.HadSelect);
+    QCOMPARE(ZtInfo.DirName, QStringLiteral("b2"));
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("b2/data.mdb")));
+
+    TFrmZangTaoXuanZe next(*m_dm);
+    next.fIsShowModal = true;
+    next.ChuShiZhi();
+    next.show();
+    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("new1")));
+    QCOMPARE(next.List().value(next.CurrentRow(), QStringLiteral("ztm")).toString(),
+             QStringLiteral("公司乙"));
+    next.reject();
+}
+
+void TestStartUp::chooserWithoutAccountSets() {
+    m_home->addAccountSet(QStringLiteral("orphan"));
+    TFrmZangTaoXuanZe chooser(*m_dm);
+    chooser.fIsShowModal = true;
+    chooser.ChuShiZhi();
+    chooser.show();
+    QCOMPARE(chooser.List().rowCount(), 0);
+    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("orphan")));
+    click(&chooser, "btn3");
+    click(&chooser, "btn1");
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("没有登录的账套")});
+    QVERIFY(!chooser.HadSelect);
+    chooser.reject();
+}
+
+void TestStartUp::backupAndRestoreFromTheMenu() {
+    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    logInDirectly(window);
+    QTemporaryDir backups;
+    const QString file = backups.path() + QStringLiteral("/a1.LumBak");
+    m_dialogs->queueFile(file);
+    window.findChild<QAction *>(QStringLiteral("actBackup"))->trigger();
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("账套数据备份成功！"));
+    QVERIFY(!child<QLabel>(&window, "pnl1")->isVisible());
+
+    const QString data = AppInfo.DataPath + QStringLiteral("a1/data.mdb");
+    execute(data, Note);
+    m_dialogs->queueAnswer(true);
+    m_dialogs->queueFile(file);
+    m_dialogs->queueAnswer(true);
+    window.findChild<QAction *>(QStringLiteral("actRestore"))->trigger();
+    QCOMPARE(m_dialogs->lastMessage().text,
+             QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！"));
+    QVERIFY(!window.isVisible());
+    QVERIFY(!m_dialogs->texts().contains(QStringLiteral("确认要关闭软件吗？")));
+    QCOMPARE(count(data, QStringLiteral("select count(*) from shdzb")), 0);
+}
+
+void TestStartUp::ownPasswordAndClearAllDataFromTheMenu() {
+    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    logInDirectly(window);
+    m_dialogs->queueInput(QString());
+    m_dialogs->queueInput(QStringLiteral("新密码"));
+    m_dialogs->queueInput(QStringLiteral("新密码"));
+    window.findChild<QAction *>(QStringLiteral("actChangePassword"))->trigger();
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("密码修改成功！"));
+    QString error;
+    QVERIFY(m_dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QStringLiteral("新密码")), error));
+
+    const QString data = AppInfo.DataPath + QStringLiteral("a1/data.mdb");
+    execute(data, Note);
+    m_dialogs->queueAnswer(true);
+    window.findChild<QAction *>(QStringLiteral("actClearAllData"))->trigger();
+    QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("数据清除成功，软件将自动关闭！"));
+    QVERIFY(!window.isVisible());
+    m_dm->CloseDm();
+    QCOMPARE(count(data, QStringLiteral("select count(*) from shdzb")), 0);
+    // The reset brings back the empty password.
+    QCOMPARE(count(data, QStringLiteral("select count(*) from ygzl where mm is null")), 1);
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"
