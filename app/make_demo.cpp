@@ -7,6 +7,7 @@
 #include "DataGenerator.h"
 #include "DemoAccountSet.h"
 #include "GlobalInfo.h"
+#include "IniFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,6 +50,9 @@ bool fillFolder(const QString &folder, const QString &templ) {
         QDir(partial).removeRecursively();
         return false;
     }
+    // The newcomer finds the operator of the demonstration already filled in at the login.
+    IniWriteString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"), QStringLiteral("默认员工"),
+                   partial + QStringLiteral("/Set.Ini"));
     return QDir().rename(partial, folder);
 }
 

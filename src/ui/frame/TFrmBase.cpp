@@ -5,8 +5,10 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -52,6 +54,10 @@ QMdiSubWindow *TFrmBase::ShowAsMdiChild(QMdiArea *area) {
     ChuShiZhi();
     QMdiSubWindow *frame = area->addSubWindow(this);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    // No toolkit logo in the menu bar while the child is maximised.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    frame->setWindowIcon(QIcon(blank));
     frame->setWindowTitle(windowTitle());
     frame->showMaximized();
     return frame;

@@ -11,6 +11,7 @@
 #include "TDm1.h"
 #include "TFrmZangTaoXinXi.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -126,11 +127,25 @@ QString TFrmZangTaoXuanZe::CurrentValue(const QString &field) const {
 void TFrmZangTaoXuanZe::FormShow() {
     TFrmBase::FormShow();
     ZtxzLbzdSetPro(Lbzd);
+    const bool stored = QFileInfo::exists(LayoutFile());
     Lbzd.SetFromFile(LayoutFile());
     DbGrd1->FillDbgrdCol(Lbzd);
     DbGrd1->SetSortArrows(Lbzd);
-    if (!FillList())
+    if (!FillList()) {
         tmr1->start(1);
+        return;
+    }
+    // Until the operator has arranged the columns, they are as wide as what they show (the
+    // creation time does not fit the default width).
+    if (!stored)
+        for (int c = 0; c < DbGrd1->model()->columnCount(); ++c) {
+            if (DbGrd1->isColumnHidden(c))
+                continue;
+            const int width = DbGrd1->columnWidth(c);
+            DbGrd1->resizeColumnToContents(c);
+            if (DbGrd1->columnWidth(c) < width)
+                DbGrd1->setColumnWidth(c, width);
+        }
     DbGrd1->setFocus();
 }
 

@@ -40,7 +40,7 @@ QToolButton *TMyPageControl::makeCloseButton(const QString &tsName) {
     const int side = qMax(16, (height() > 0 ? qMin(height(), 30) : 30) - 8);
     button->setFixedSize(side, side);
     // Grey until the mouse is over it, then red.
-    button->setStyleSheet(QStringLiteral("QToolButton { color: palette(mid); border: none; padding: 0; }"
+    button->setStyleSheet(QStringLiteral("QToolButton { color: #6d6d6d; border: none; padding: 0; }"
                                          "QToolButton:hover { color: red; }"));
     connect(button, &QToolButton::clicked, this, [this, button] { emit BtnClick(button); });
     return button;
