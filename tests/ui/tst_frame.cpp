@@ -79,6 +79,7 @@ void TestFrame::init() {
 void TestFrame::cleanup() {
     for (const QString &name : FormRegistry::classNames())
         FormRegistry::remove(name);
+    stopModalWatchers();
     QCOMPARE(m_dialogs->unexpectedCalls(), 0);
     QCOMPARE(m_dialogs->pendingAnswers(), 0);
     m_dm.reset();

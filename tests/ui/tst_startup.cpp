@@ -86,6 +86,7 @@ void TestStartUp::init() {
 }
 
 void TestStartUp::cleanup() {
+    stopModalWatchers();
     QCOMPARE(m_dialogs->unexpectedCalls(), 0);
     QCOMPARE(m_dialogs->pendingAnswers(), 0);
     m_dm.reset();
@@ -117,8 +118,16 @@ void TestStartUp::startUpToTheReadyWindow() {
     listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
     listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"));
     m_home->addAccountSet(QStringLiteral("junk"));
-    IniWriteString(QStringLiteral("LastZangTao"), QStringLiteral("LastZangTao"), QStringLiteral("公司甲"),
-                   AppInfo.IniFile);
+    {
+        // What an online update leaves behind, and a program INI file with garbage around the
+        // one entry that counts.
+        QFile old(AppInfo.AppPath + QStringLiteral("app.tmp4"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QFile ini(AppInfo.IniFile);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("\x01\xff\xfegarbage\r\n[ztxzSname\r\nFormWidth=-1\r\n[LastZangTao]\r\nLastZangTao="
+                  "公司甲\r\n==\r\n");
+    }
 
     TFrmZuCuangKou window(*m_dm);
     QSignalSpy finished(&window, &TFrmZuCuangKou::startUpFinished);
@@ -155,6 +164,7 @@ void TestStartUp::startUpToTheReadyWindow() {
     QCOMPARE(listed, 2);
     QCOMPARE(chosen, QStringLiteral("公司甲"));
     QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("junk")));
+    QVERIFY(!QFile::exists(AppInfo.AppPath + QStringLiteral("app.tmp4")));
     QCOMPARE(names, QStringList{QStringLiteral("默认员工")});
     QCOMPARE(loginMessages, (QStringList{QStringLiteral("此用户不存在！"), QStringLiteral("用户密码错误！"),
                                          QStringLiteral("此用户不存在！")}));
@@ -180,6 +190,11 @@ void TestStartUp::startUpToTheReadyWindow() {
 void TestStartUp::startUpEndsWithoutQuestion_data() {
     QTest::addColumn<QString>("step");
     QTest::addColumn<QStringList>("messages");
+    // Each message as it starts; engine texts follow some of them.
+    QTest::newRow("settings database unreadable")
+        << "list"
+        << QStringList{QStringLiteral("连接账套数据库失败!错误信息如下:\r\n"),
+                       QStringLiteral("取得账套列表失败!")};
     QTest::newRow("chooser closed") << "chooser" << QStringList();
     QTest::newRow("login cancelled") << "login" << QStringList();
     QTest::newRow("template database missing")
@@ -195,11 +210,18 @@ void TestStartUp::startUpEndsWithoutQuestion() {
     listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
     if (step == QLatin1String("settings"))
         QVERIFY(QFile::remove(AppInfo.DataPath + QStringLiteral("a1/dymb.mdb")));
+    if (step == QLatin1String("list")) {
+        QFile settings(AppInfo.DataPath + QStringLiteral("main.mdb"));
+        QVERIFY(settings.resize(100));
+    }
 
     TFrmZuCuangKou window(*m_dm);
     QSignalSpy finished(&window, &TFrmZuCuangKou::startUpFinished);
-    whenModal(QStringLiteral("FrmZangTaoXuanZe"),
-              [step](QWidget *dialog) { click(dialog, step == QLatin1String("chooser") ? "btn5" : "btn1"); });
+    // Without a list the chooser closes by itself.
+    if (step != QLatin1String("list"))
+        whenModal(QStringLiteral("FrmZangTaoXuanZe"), [step](QWidget *dialog) {
+            click(dialog, step == QLatin1String("chooser") ? "btn5" : "btn1");
+        });
     whenModal(QStringLiteral("FrmDenLu"), [step](QWidget *dialog) {
         child<QComboBox>(dialog, "cbb1")->setEditText(QStringLiteral("默认员工"));
         click(dialog, step == QLatin1String("login") ? "btn2" : "btn1");
@@ -208,7 +230,12 @@ void TestStartUp::startUpEndsWithoutQuestion() {
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().first().toBool(), false);
     QTRY_VERIFY(!window.isVisible());
-    QCOMPARE(m_dialogs->texts(), messages);
+    const QStringList texts = m_dialogs->texts();
+    QCOMPARE(texts.size(), messages.size());
+    for (int i = 0; i < texts.size(); ++i)
+        QVERIFY2(texts[i].startsWith(messages[i]), qPrintable(texts[i]));
+    // Nothing under data/ was removed for want of a list.
+    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("a1/data.mdb")));
 }
 
 void TestStartUp::closeQuestion() {

@@ -363,13 +363,14 @@ void TFrmZuCuangKou::subWindowActivated(QMdiSubWindow *window) {
 
 void TFrmZuCuangKou::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
-    if (!m_startUpPending)
+    if (m_shown)
         return;
-    m_startUpPending = false;
+    m_shown = true;
     for (const char *name : {"sepBackup", "actBackup", "actRestore", "actUpdate"})
         if (auto *action = findChild<QAction *>(QLatin1String(name)))
             action->setVisible(true);
-    tmr1.start(1);
+    if (m_startUpPending)
+        tmr1.start(1);
 }
 
 void TFrmZuCuangKou::endWithoutQuestion() {

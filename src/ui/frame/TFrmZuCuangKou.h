@@ -106,5 +106,6 @@ private:
     QLabel *m_statePanels[3];
     QTimer tmr1;
     bool m_startUpPending;
+    bool m_shown = false;
     bool m_closing = false;
 };
