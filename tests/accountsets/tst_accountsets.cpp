@@ -4,6 +4,7 @@
 #include "AccountSets.h"
 #include "DataGenerator.h"
 #include "DataPacket.h"
+#include "DemoAccountSet.h"
 #include "FirebirdConnection.h"
 #include "FirebirdTransaction.h"
 #include "FixedClock.h"
@@ -86,6 +87,7 @@ private slots:
     void failedBackupKeepsTheOldFile();
     void backupCancelledAndRefused();
     void clearAllData();
+    void demoListedOnceAtTheFirstStart();
 
 private:
     // Logs "默认员工" into account set `folder` (listed as "账套一").
@@ -528,6 +530,25 @@ void TestAccountSets::clearAllData() {
     m_dm->CloseDm();
     QCOMPARE(
         scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
+}
+
+void TestAccountSets::demoListedOnceAtTheFirstStart() {
+    // Without the filled folder there is nothing to offer, and nothing is remembered.
+    DemoAccountSet::ListOnFirstStart();
+    QVERIFY(listedFolders(m_settings).isEmpty());
+    QVERIFY(!DemoAccountSet::WasOffered());
+
+    m_home->addAccountSet(QStringLiteral("demo"));
+    DemoAccountSet::ListOnFirstStart();
+    QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("demo")});
+    QCOMPARE(scalar(m_settings, QStringLiteral("select ztm from ztlb")).toString(),
+             QStringLiteral("演示账套"));
+    QVERIFY(DemoAccountSet::WasOffered());
+
+    // Deleted by the operator: it stays deleted.
+    execute(m_settings, QStringLiteral("delete from ztlb"));
+    DemoAccountSet::ListOnFirstStart();
+    QVERIFY(listedFolders(m_settings).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAccountSets)
