@@ -13,6 +13,7 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
+    TerminationSignalHandler::blockTerminationSignals();
     // The program reads nothing from a console. The engine's restore service asks on standard
     // input for the next volume of a backup that ends early; with nothing to read there, it gives
     // up at once instead of waiting on a terminal the operator never sees.
