@@ -1,6 +1,7 @@
 #include "TFrmDenLu.h"
 
 #include "DataPacket.h"
+#include "DialogParts.h"
 #include "DialogService.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
@@ -18,14 +19,6 @@ namespace {
 const QString Section = QStringLiteral("FrmDenLu");
 const QString LastUserKey = QStringLiteral("LastUser");
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int right, int top) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->adjustSize();
-    label->move(right - label->width(), top);
-    return label;
-}
-
 } // namespace
 
 TFrmDenLu::TFrmDenLu(TDm1 &dm, QWidget *parent) : QDialog(parent), m_dm(dm) {
@@ -34,29 +27,16 @@ TFrmDenLu::TFrmDenLu(TDm1 &dm, QWidget *parent) : QDialog(parent), m_dm(dm) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setFixedSize(353, 184);
 
-    pnl1 = new QWidget(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setGeometry(0, 0, 353, 41);
-    pnl1->setAutoFillBackground(true);
-    QPalette banner = pnl1->palette();
-    banner.setColor(QPalette::Window, banner.color(QPalette::Base));
-    pnl1->setPalette(banner);
-    lbl1 = new QLabel(QStringLiteral("登录到系统"), pnl1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    QFont bold = lbl1->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    lbl1->setFont(bold);
-    lbl1->setGeometry(12, 0, 300, 41);
+    makeCaptionBanner(this, pnl1, lbl1, "pnl1", "lbl1", QStringLiteral("登录到系统"), 41, 16);
 
-    makeLabel(this, "lbl2", QStringLiteral("用户名"), 118, 62);
+    makeRightAlignedLabel(this, "lbl2", QStringLiteral("用户名"), 118, 62);
     cbb1 = new QComboBox(this);
     cbb1->setObjectName(QStringLiteral("cbb1"));
     cbb1->setEditable(true);
     cbb1->setInsertPolicy(QComboBox::NoInsert);
     cbb1->setGeometry(124, 58, 137, 24);
 
-    makeLabel(this, "lbl3", QStringLiteral("密码"), 118, 99);
+    makeRightAlignedLabel(this, "lbl3", QStringLiteral("密码"), 118, 99);
     edt2 = new QLineEdit(this);
     edt2->setObjectName(QStringLiteral("edt2"));
     edt2->setEchoMode(QLineEdit::Password);

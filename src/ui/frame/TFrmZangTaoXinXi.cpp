@@ -1,5 +1,6 @@
 #include "TFrmZangTaoXinXi.h"
 
+#include "DialogParts.h"
 #include "DialogService.h"
 #include "FormTexts.h"
 
@@ -8,15 +9,6 @@
 #include <QPushButton>
 
 namespace {
-
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int right, int top) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->adjustSize();
-    // Right-aligned against the edits, whatever width the font gives the text.
-    label->move(right - label->width(), top);
-    return label;
-}
 
 QLineEdit *makeEdit(QWidget *parent, const char *name, int top, int maxLength) {
     auto *edit = new QLineEdit(parent);
@@ -34,31 +26,18 @@ TFrmZangTaoXinXi::TFrmZangTaoXinXi(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("账套信息"));
     setFixedSize(378, 215);
 
-    pnlPnlCaption = new QWidget(this);
-    pnlPnlCaption->setObjectName(QStringLiteral("pnlPnlCaption"));
-    pnlPnlCaption->setGeometry(0, 0, 378, 49);
-    pnlPnlCaption->setAutoFillBackground(true);
-    QPalette banner = pnlPnlCaption->palette();
-    banner.setColor(QPalette::Window, banner.color(QPalette::Base));
-    pnlPnlCaption->setPalette(banner);
-    lblLblCaption = new QLabel(QStringLiteral("账套信息"), pnlPnlCaption);
-    lblLblCaption->setObjectName(QStringLiteral("lblLblCaption"));
-    QFont bold = lblLblCaption->font();
-    bold.setBold(true);
-    bold.setPixelSize(19);
-    lblLblCaption->setFont(bold);
-    lblLblCaption->setGeometry(12, 0, 300, 49);
+    makeCaptionBanner(this, pnlPnlCaption, lblLblCaption, "pnlPnlCaption", "lblLblCaption", QStringLiteral("账套信息"), 49, 19);
 
-    makeLabel(this, "lbl2", QStringLiteral("账套名"), 115, 65);
+    makeRightAlignedLabel(this, "lbl2", QStringLiteral("账套名"), 115, 65);
     Edtztm = makeEdit(this, "Edtztm", 61, 50);
-    makeLabel(this, "lbl3", QStringLiteral("账套文件夹名"), 115, 92);
+    makeRightAlignedLabel(this, "lbl3", QStringLiteral("账套文件夹名"), 115, 92);
     EdtZtwjj = makeEdit(this, "EdtZtwjj", 88, 50);
     QLabel *hint = new QLabel(QStringLiteral("文件夹名只能为数字和字组组合！"), this);
     hint->setObjectName(QStringLiteral("lbl4"));
     hint->setStyleSheet(QStringLiteral("color: red;"));
     hint->adjustSize();
     hint->move(120, 114);
-    makeLabel(this, "lbl5", QStringLiteral("账套备注"), 115, 139);
+    makeRightAlignedLabel(this, "lbl5", QStringLiteral("账套备注"), 115, 139);
     EdtBeiZu = makeEdit(this, "EdtBeiZu", 135, 200);
 
     btn1 = new QPushButton(QStringLiteral("确定"), this);

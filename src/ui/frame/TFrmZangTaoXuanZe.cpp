@@ -3,6 +3,7 @@
 #include "AccountSets.h"
 #include "DataPacket.h"
 #include "DefaultColInfos.h"
+#include "DialogParts.h"
 #include "DialogService.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
@@ -53,20 +54,7 @@ TFrmZangTaoXuanZe::TFrmZangTaoXuanZe(TDm1 &dm, QWidget *parent) : TFrmBase(paren
     setWindowTitle(QStringLiteral("账套选择"));
     setFixedSize(603, 308);
 
-    pnl1 = new QWidget(this);
-    pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setGeometry(0, 0, 603, 41);
-    pnl1->setAutoFillBackground(true);
-    QPalette banner = pnl1->palette();
-    banner.setColor(QPalette::Window, banner.color(QPalette::Base));
-    pnl1->setPalette(banner);
-    lbl1 = new QLabel(QStringLiteral("账套选择"), pnl1);
-    lbl1->setObjectName(QStringLiteral("lbl1"));
-    QFont bold = lbl1->font();
-    bold.setBold(true);
-    bold.setPixelSize(17);
-    lbl1->setFont(bold);
-    lbl1->setGeometry(12, 0, 300, 41);
+    makeCaptionBanner(this, pnl1, lbl1, "pnl1", "lbl1", QStringLiteral("账套选择"), 41, 17);
 
     DbGrd1 = new LumGrid(this);
     DbGrd1->setObjectName(QStringLiteral("DbGrd1"));
