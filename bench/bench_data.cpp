@@ -9,6 +9,7 @@
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
 #include "PasswordDigest.h"
+#include "Permissions.h"
 #include "ScriptedDialogService.h"
 #include "TDm1.h"
 #include "TUser.h"
@@ -71,7 +72,7 @@ void DmGetSj2CountAndPage(benchmark::State &state)
 {
     for (auto _ : state) {
         VariantArray results;
-        if (!g_dm->dmGetSj2(list({Count, Page}), results, 2))
+        if (!g_dm->dmGetSj2(list({Count, Page}), results, Permissions::NoneNeeded))
             state.SkipWithError("dmGetSj2 failed");
         benchmark::DoNotOptimize(results);
     }
@@ -108,7 +109,7 @@ void DmExcSql20Inserts(benchmark::State &state)
         const QString key = QString("B%1").arg(++g_counter, 16, 10, QChar('0'));
         TCommandInfo cmd;
         QString error;
-        if (!g_dm->dmExcSql(list(noteStatements(key, key, 19)), {}, error, cmd, 2))
+        if (!g_dm->dmExcSql(list(noteStatements(key, key, 19)), {}, error, cmd, Permissions::NoneNeeded))
             state.SkipWithError(qPrintable(error));
         g_dm->commandList().DelFirstCommand();
     }
@@ -121,7 +122,7 @@ void DmDjbcA20Lines(benchmark::State &state)
     for (auto _ : state) {
         TCommandInfo cmd;
         QString lsh, error;
-        if (!g_dm->dmDjbcA(sqls, followUps, lsh, error, "shdzbst", cmd, 8))
+        if (!g_dm->dmDjbcA(sqls, followUps, lsh, error, "shdzbst", cmd, Permissions::DeliveryNoteAdd))
             state.SkipWithError(qPrintable(error));
         g_dm->commandList().DelFirstCommand();
     }
@@ -142,7 +143,7 @@ void DmGetSj2MonthlyOneYear(benchmark::State &state)
 {
     for (auto _ : state) {
         VariantArray results;
-        if (!g_dm->dmGetSj2(list({monthly("2025-1-1", "2025-12-31")}), results, 2))
+        if (!g_dm->dmGetSj2(list({monthly("2025-1-1", "2025-12-31")}), results, Permissions::NoneNeeded))
             state.SkipWithError("dmGetSj2 failed");
     }
 }
@@ -151,7 +152,7 @@ void DmGetSj2MonthlyAllYears(benchmark::State &state)
 {
     for (auto _ : state) {
         VariantArray results;
-        if (!g_dm->dmGetSj2(list({monthly("2019-1-1", "2025-12-31")}), results, 2))
+        if (!g_dm->dmGetSj2(list({monthly("2019-1-1", "2025-12-31")}), results, Permissions::NoneNeeded))
             state.SkipWithError("dmGetSj2 failed");
     }
 }

@@ -12,6 +12,8 @@
 #include "TMyDataSet.h"
 #include "TUser.h"
 
+#include "Permissions.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,9 +32,6 @@ constexpr qint64 ResetStatementFailed = 201102231629;
 constexpr qint64 BackupFailed = 201110280827;
 constexpr qint64 RestoreFailed = 201110280852;
 
-constexpr quint8 BackupPermission = 6;
-constexpr quint8 RestorePermission = 7;
-constexpr quint8 ClearAllDataPermission = 40;
 constexpr int RestorePageSize = 16384;
 
 const QString BackupExtension = QStringLiteral(".LumBak");
@@ -448,7 +447,7 @@ bool AccountSets::HuiFuZangTao(const QString &name, const QString &folder, QStri
 void AccountSets::Ztbf(const FirebirdBackup::Progress &progress) {
     QString error;
     VariantArray user = CurUser.ToOle();
-    if (!m_dm.dmQuanXianYanZen(error, user, BackupPermission)) {
+    if (!m_dm.dmQuanXianYanZen(error, user, Permissions::Backup)) {
         ShowTiShi(QStringLiteral("当前用户没有“数据备份”权限！"));
         return;
     }
@@ -461,7 +460,7 @@ void AccountSets::Ztbf(const FirebirdBackup::Progress &progress) {
 bool AccountSets::ZtHf(const FirebirdBackup::Progress &progress) {
     QString error;
     VariantArray user = CurUser.ToOle();
-    if (!m_dm.dmQuanXianYanZen(error, user, RestorePermission)) {
+    if (!m_dm.dmQuanXianYanZen(error, user, Permissions::Restore)) {
         ShowTiShi(QStringLiteral("当前用户没有“数据恢复”权限！"));
         return false;
     }
@@ -487,7 +486,7 @@ bool AccountSets::QingChuSuoYouSuJu() {
     cmd.MessageID = MessageIds::NoReaction;
     QString error;
     if (!m_dm.dmExcSql(VariantArray::fromStrings(GetQingChuSql()), VariantArray(), error, cmd,
-                       ClearAllDataPermission)) {
+                       Permissions::ClearAllData)) {
         ShowTiShi(QStringLiteral("清除数据失败！") + error);
         return false;
     }

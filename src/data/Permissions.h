@@ -9,6 +9,21 @@ namespace Permissions {
 
 inline constexpr int Count = 44;
 inline constexpr quint8 NoneNeeded = 2;
+inline constexpr quint8 SystemSettings = 3;
+inline constexpr quint8 Operators = 4;
+inline constexpr quint8 NumberingRules = 5;
+inline constexpr quint8 Backup = 6;
+inline constexpr quint8 Restore = 7;
+inline constexpr quint8 DeliveryNoteAdd = 8;
+inline constexpr quint8 DeliveryNoteChange = 9;
+inline constexpr quint8 DeliveryNoteDelete = 10;
+inline constexpr quint8 DeliveryNoteAudit = 11;
+inline constexpr quint8 DeliveryNoteUnaudit = 12;
+inline constexpr quint8 DeliveryNoteVoid = 14;
+inline constexpr quint8 DeliveryNoteRestore = 15;
+inline constexpr quint8 Reconciliation = 37;
+inline constexpr quint8 SalesStatistics = 38;
+inline constexpr quint8 ClearAllData = 40;
 
 // The name of permission n (1..44), as messages show it; empty for other numbers.
 QString name(int n);

@@ -5,6 +5,7 @@
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
 #include "PasswordDigest.h"
+#include "Permissions.h"
 #include "ScriptedDialogService.h"
 #include "TDm1.h"
 #include "TUser.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-enum Permission : quint8 { Add = 8, Change = 9, Delete = 10, Audit = 11, Unaudit = 12, Void = 14, Restore = 15 };
+constexpr quint8 Add = Permissions::DeliveryNoteAdd, Change = Permissions::DeliveryNoteChange,
+                 Delete = Permissions::DeliveryNoteDelete, Audit = Permissions::DeliveryNoteAudit,
+                 Unaudit = Permissions::DeliveryNoteUnaudit, Void = Permissions::DeliveryNoteVoid,
+                 Restore = Permissions::DeliveryNoteRestore;
 
 const QString Header = QStringLiteral("insert into SHDZB (lsh, djbh, wldw, jsr, ywrq, djje, yx, ysh, lrsj, lry) values "
                                       "('||L|S|H||', '||D|J|B|H||', '甲公司', '默认员工', '2011-11-7', 30, 1, 0, "

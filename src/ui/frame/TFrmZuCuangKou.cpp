@@ -33,11 +33,6 @@ namespace {
 
 constexpr int MessagePanelHeight = 45;
 constexpr quint8 NoPermissionTest = 0;
-constexpr quint8 SystemSettingsPermission = 3;
-constexpr quint8 OperatorsPermission = 4;
-constexpr quint8 NumberingRulesPermission = 5;
-constexpr quint8 ReconciliationPermission = 37;
-constexpr quint8 SalesStatisticsPermission = 38;
 constexpr qint64 CloseChildFailed = 201010141743;
 
 const QString EditionText = QStringLiteral("单机版");
@@ -136,19 +131,19 @@ void TFrmZuCuangKou::createMenus() {
     QMenu *settings = system->addMenu(QStringLiteral("相关设置"));
     settings->setObjectName(QStringLiteral("menuSettings"));
     addCommand(settings, "actSystemSettings", QStringLiteral("系统设置"), [this] {
-        openModal(QStringLiteral("TFrmXiTonSeZhi"), QStringLiteral("系统设置"), SystemSettingsPermission);
+        openModal(QStringLiteral("TFrmXiTonSeZhi"), QStringLiteral("系统设置"), Permissions::SystemSettings);
     });
     addCommand(settings, "actMiscSettings", QStringLiteral("杂项设置"), [this] {
         openModal(QStringLiteral("TFrmPuTonSeZhi"), QStringLiteral("杂项设置"), NoPermissionTest);
     });
     addCommand(system, "actOperators", QStringLiteral("操作员管理"), [this] {
-        openModal(QStringLiteral("TFrmCaoZuoYuanGuanLi"), QStringLiteral("操作员管理"), OperatorsPermission);
+        openModal(QStringLiteral("TFrmCaoZuoYuanGuanLi"), QStringLiteral("操作员管理"), Permissions::Operators);
     });
     addCommand(system, "actChangePassword", QStringLiteral("修改当前用户密码"),
                [this] { ChangeOwnPassword(m_dm); });
     addCommand(system, "actNumberingRules", QStringLiteral("单据编号规则设置"), [this] {
         openModal(QStringLiteral("TFrmBianHaoBuiZe"), QStringLiteral("单据编号规则设置"),
-                  NumberingRulesPermission, [](TFrmBase *form) {
+                  Permissions::NumberingRules, [](TFrmBase *form) {
                       form->setProperty("HeadingText", QStringLiteral("送货单编号规则设置"));
                       form->setProperty("RuleKey", QStringLiteral("shdzbst"));
                   });
@@ -188,50 +183,50 @@ void TFrmZuCuangKou::createMenus() {
     QMenu *statistics = mm1->addMenu(QStringLiteral("对账统计"));
     statistics->setObjectName(QStringLiteral("menuStatistics"));
     addCommand(statistics, "actLineReconciliation", QStringLiteral("送货明细对账"),
-               child("TFrmSonHuoMinXiTonJi", QStringLiteral("送货明细对账"), ReconciliationPermission));
+               child("TFrmSonHuoMinXiTonJi", QStringLiteral("送货明细对账"), Permissions::Reconciliation));
     addCommand(statistics, "actNoteReconciliation", QStringLiteral("送货单据对账"),
-               child("TFrmSonHuoDanJuTonJi", QStringLiteral("送货单据对账"), ReconciliationPermission));
+               child("TFrmSonHuoDanJuTonJi", QStringLiteral("送货单据对账"), Permissions::Reconciliation));
     addSeparator(statistics, "sepSales");
     QMenu *detail = statistics->addMenu(QStringLiteral("销售明细情况报表"));
     detail->setObjectName(QStringLiteral("menuSalesDetail"));
     addCommand(
         detail, "actSalesDetailByDay", QStringLiteral("日报表"),
-        child("TFrmXiaoSouMinXiTonJiAnRi", QStringLiteral("销售明细日报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouMinXiTonJiAnRi", QStringLiteral("销售明细日报表"), Permissions::SalesStatistics));
     addCommand(
         detail, "actSalesDetailByMonth", QStringLiteral("月报表"),
-        child("TFrmXiaoSouMinXiTonJiAnYue", QStringLiteral("销售明细月报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouMinXiTonJiAnYue", QStringLiteral("销售明细月报表"), Permissions::SalesStatistics));
     addCommand(
         detail, "actSalesDetailByYear", QStringLiteral("年报表"),
-        child("TFrmXiaoSouMinXiTonJiAnNian", QStringLiteral("销售明细年报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouMinXiTonJiAnNian", QStringLiteral("销售明细年报表"), Permissions::SalesStatistics));
     addSeparator(detail, "sepSalesDetailPartners");
     addCommand(
         detail, "actSalesDetailByCustomer", QStringLiteral("客户报表"),
-        child("TFrmXiaoSouMinxiTonJiAnKeHu", QStringLiteral("销售明细客户报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouMinxiTonJiAnKeHu", QStringLiteral("销售明细客户报表"), Permissions::SalesStatistics));
     addCommand(detail, "actSalesDetailByHandler", QStringLiteral("经手人报表"),
                child("TFrmXiaoSouMinxiTonJiAnJinSouRen", QStringLiteral("销售明细经手人报表"),
-                     SalesStatisticsPermission));
+                     Permissions::SalesStatistics));
     addSeparator(detail, "sepSalesDetailProducts");
     addCommand(detail, "actSalesDetailByProduct", QStringLiteral("商品报表"),
                child("TFrmXiaoSouMinxiTonJiAnSangPin", QStringLiteral("销售明细商品报表"),
-                     SalesStatisticsPermission));
+                     Permissions::SalesStatistics));
     QMenu *overall = statistics->addMenu(QStringLiteral("销售整体情况报表"));
     overall->setObjectName(QStringLiteral("menuSalesOverall"));
     addCommand(
         overall, "actSalesOverallByDay", QStringLiteral("日报表"),
-        child("TFrmXiaoSouZenTiTonJiAnRi", QStringLiteral("销售整体日报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouZenTiTonJiAnRi", QStringLiteral("销售整体日报表"), Permissions::SalesStatistics));
     addCommand(
         overall, "actSalesOverallByMonth", QStringLiteral("月报表"),
-        child("TFrmXiaoSouZenTiTonJiAnYue", QStringLiteral("销售整体月报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouZenTiTonJiAnYue", QStringLiteral("销售整体月报表"), Permissions::SalesStatistics));
     addCommand(
         overall, "actSalesOverallByYear", QStringLiteral("年报表"),
-        child("TFrmXiaoSouZenTiTonJiAnNian", QStringLiteral("销售整体年报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouZenTiTonJiAnNian", QStringLiteral("销售整体年报表"), Permissions::SalesStatistics));
     addSeparator(overall, "sepSalesOverallPartners");
     addCommand(
         overall, "actSalesOverallByCustomer", QStringLiteral("客户报表"),
-        child("TFrmXiaoSouZenTiTonJiAnKeHu", QStringLiteral("销售整体客户报表"), SalesStatisticsPermission));
+        child("TFrmXiaoSouZenTiTonJiAnKeHu", QStringLiteral("销售整体客户报表"), Permissions::SalesStatistics));
     addCommand(overall, "actSalesOverallByHandler", QStringLiteral("经手人报表"),
                child("TFrmXiaoSouZenTiTonJiAnJinSouRen", QStringLiteral("销售整体经手人报表"),
-                     SalesStatisticsPermission));
+                     Permissions::SalesStatistics));
 
     QMenu *contact = mm1->addMenu(QStringLiteral("联系我们"));
     contact->setObjectName(QStringLiteral("menuContact"));
