@@ -1,11 +1,11 @@
 // The program: the data module, the main window and the message loop. The main window runs the
 // start-up (account set, login, settings) on its first timer tick, so that it is already on the
 // screen behind the dialogs.
+#include "DataModule.h"
 #include "DialogService.h"
 #include "GlobalInfo.h"
+#include "MainWindow.h"
 #include "QtDialogService.h"
-#include "TDm1.h"
-#include "TFrmZuCuangKou.h"
 #include "TerminationSignalHandler.h"
 
 #include <QApplication>
@@ -27,10 +27,10 @@ int main(int argc, char *argv[]) {
     QtDialogService dialogs;
     setDialogService(&dialogs);
 
-    TFrmZuCuangKou window(*new TDm1(&app));
+    MainWindow window(*new DataModule(&app));
     // Asked to end from outside: no question, every window and database closed in order.
     TerminationSignalHandler onTermination([] {
-        AskOnClose = false;
+        setAskOnClose(false);
         QApplication::closeAllWindows();
         QApplication::quit();
     });

@@ -51,7 +51,7 @@ bool fillFolder(const QString &folder, const QString &templ) {
         return false;
     }
     // The newcomer finds the operator of the demonstration already filled in at the login.
-    IniWriteString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"), QStringLiteral("默认员工"),
+    iniWriteString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"), QStringLiteral("默认员工"),
                    partial + QStringLiteral("/Set.Ini"));
     return QDir().rename(partial, folder);
 }
@@ -69,13 +69,13 @@ int main(int argc, char *argv[]) {
                       QStringLiteral("template account-set folder (default: DIR/defzt)"),
                       QStringLiteral("DEFZT")});
     parser.process(app);
-    SetAppInfo(app.arguments());
+    initAppPaths(app.arguments());
     const QString templ = parser.isSet(QStringLiteral("template"))
                               ? parser.value(QStringLiteral("template"))
-                              : AppInfo.AppPath + QStringLiteral("defzt");
+                              : appPaths().programFolder + QStringLiteral("defzt");
 
-    const QString folder = AppInfo.DataPath + DemoAccountSet::Folder();
-    if (DemoAccountSet::WasOffered() || QFile::exists(folder + QStringLiteral("/data.mdb")))
+    const QString folder = appPaths().dataFolder + DemoAccountSet::folder();
+    if (DemoAccountSet::wasOffered() || QFile::exists(folder + QStringLiteral("/data.mdb")))
         return 0;
     std::fprintf(stderr, "lumora-demo: filling %s\n", qPrintable(folder));
     return fillFolder(folder, templ) ? 0 : 1;

@@ -20,8 +20,7 @@ namespace {
 
 // Deterministic on every platform: only the raw engine output is used, never a standard
 // distribution (their algorithms differ between libraries).
-class Random
-{
+class Random {
 public:
     explicit Random(quint32 seed) : m_engine(seed) {}
     int below(int n) { return n <= 1 ? 0 : int(m_engine() % quint32(n)); }
@@ -33,20 +32,21 @@ private:
     std::mt19937 m_engine;
 };
 
-const std::vector<QString> Cities = {"深圳", "广州", "东莞", "佛山", "中山", "珠海", "惠州", "上海", "杭州", "苏州",
-                                     "宁波", "温州", "厦门", "泉州", "南京", "无锡", "长沙", "武汉", "成都", "重庆"};
-const std::vector<QString> Brands = {"华强", "鑫达", "宏远", "金源", "恒通", "永盛", "顺发", "联创", "新世纪", "万佳",
-                                     "天成", "明辉", "振华", "嘉诚", "利丰", "大通", "同心", "荣泰", "盛世", "博远"};
-const std::vector<QString> Kinds = {"电子有限公司", "贸易商行", "五金店", "实业有限公司", "机电设备厂",
-                                    "建材经营部", "科技有限公司", "电器商行"};
-const std::vector<QString> Carriers = {"顺丰速运", "德邦物流", "中通快运", "安能物流", "百世快运", "申通快递",
-                                       "韵达快运", "天地华宇", "佳吉快运", "壹米滴答"};
-const std::vector<QString> Surnames = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马",
-                                       "朱", "胡", "郭", "何", "林", "罗", "高"};
-const std::vector<QString> Given = {"伟", "芳", "娜", "敏", "静", "强", "磊", "军", "洋", "勇", "艳", "杰", "涛",
-                                    "明", "超", "秀英", "建华", "志强", "丽娟", "海燕"};
-struct ProductKind
-{
+const std::vector<QString> Cities = {"深圳", "广州", "东莞", "佛山", "中山", "珠海", "惠州",
+                                     "上海", "杭州", "苏州", "宁波", "温州", "厦门", "泉州",
+                                     "南京", "无锡", "长沙", "武汉", "成都", "重庆"};
+const std::vector<QString> Brands = {"华强", "鑫达",   "宏远", "金源", "恒通", "永盛", "顺发",
+                                     "联创", "新世纪", "万佳", "天成", "明辉", "振华", "嘉诚",
+                                     "利丰", "大通",   "同心", "荣泰", "盛世", "博远"};
+const std::vector<QString> Kinds = {"电子有限公司", "贸易商行",   "五金店",       "实业有限公司",
+                                    "机电设备厂",   "建材经营部", "科技有限公司", "电器商行"};
+const std::vector<QString> Carriers = {"顺丰速运", "德邦物流", "中通快运", "安能物流", "百世快运",
+                                       "申通快递", "韵达快运", "天地华宇", "佳吉快运", "壹米滴答"};
+const std::vector<QString> Surnames = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周",
+                                       "徐", "孙", "马", "朱", "胡", "郭", "何", "林", "罗", "高"};
+const std::vector<QString> Given = {"伟", "芳", "娜", "敏", "静", "强",   "磊",   "军",   "洋",   "勇",
+                                    "艳", "杰", "涛", "明", "超", "秀英", "建华", "志强", "丽娟", "海燕"};
+struct ProductKind {
     QString name;
     QString unit;
     int category; // index into ProductCategories
@@ -54,29 +54,26 @@ struct ProductKind
     int maxCents;
 };
 const std::vector<ProductKind> ProductKinds = {
-    {"碳膜电阻", "个", 0, 1, 20},      {"贴片电容", "个", 0, 1, 50},    {"电解电容", "个", 0, 10, 300},
-    {"发光二极管", "个", 0, 5, 80},    {"轻触开关", "个", 1, 10, 200},  {"墙壁插座", "个", 1, 800, 3500},
+    {"碳膜电阻", "个", 0, 1, 20},      {"贴片电容", "个", 0, 1, 50},       {"电解电容", "个", 0, 10, 300},
+    {"发光二极管", "个", 0, 5, 80},    {"轻触开关", "个", 1, 10, 200},     {"墙壁插座", "个", 1, 800, 3500},
     {"空气开关", "个", 1, 1500, 9000}, {"不锈钢螺丝", "盒", 2, 500, 4000}, {"六角螺母", "盒", 2, 300, 2500},
-    {"平垫圈", "盒", 2, 200, 1500},    {"电工胶布", "卷", 3, 150, 800}, {"铜芯电线", "卷", 3, 8000, 45000},
-    {"网线", "箱", 3, 15000, 60000},   {"扳手", "把", 4, 1200, 8000},   {"螺丝刀", "把", 4, 500, 3000},
+    {"平垫圈", "盒", 2, 200, 1500},    {"电工胶布", "卷", 3, 150, 800},    {"铜芯电线", "卷", 3, 8000, 45000},
+    {"网线", "箱", 3, 15000, 60000},   {"扳手", "把", 4, 1200, 8000},      {"螺丝刀", "把", 4, 500, 3000},
     {"电钻", "台", 4, 15000, 90000},
 };
 const std::vector<QString> ProductCategories = {"电子元件", "开关插座", "紧固件", "线材胶带", "工具"};
 
-QString code(const char *prefix, int n)
-{
+QString code(const char *prefix, int n) {
     return QString::fromLatin1(prefix) + QString::number(n).rightJustified(6, u'0');
 }
 
-class Writer
-{
+class Writer {
 public:
     explicit Writer(QSqlDatabase db) : m_db(std::move(db)) {}
 
     // Statements are gathered into one execute block (the engine parses one text instead of
     // thousands) and written in transactions of many blocks.
-    bool add(const QString &statement)
-    {
+    bool add(const QString &statement) {
         if (!m_error.isEmpty())
             return false;
         const QByteArray bytes = statement.toUtf8();
@@ -88,8 +85,7 @@ public:
         return true;
     }
 
-    bool flush()
-    {
+    bool flush() {
         if (!m_error.isEmpty())
             return false;
         if (m_block.isEmpty())
@@ -107,8 +103,7 @@ public:
         return true;
     }
 
-    bool commit()
-    {
+    bool commit() {
         m_blocksInTransaction = 0;
         if (!m_db.commit() || !m_db.transaction()) {
             m_error = m_db.lastError().text();
@@ -127,21 +122,18 @@ private:
     QString m_error;
 };
 
-QString values(const QStringList &items)
-{
+QString values(const QStringList &items) {
     return " values (" + items.join(", ") + ")";
 }
 
-QString nullable(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral("null") : SqlQuote(text);
+QString nullable(const QString &text) {
+    return text.isEmpty() ? QStringLiteral("null") : sqlQuote(text);
 }
 
 } // namespace
 
 bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions &o, QString *error,
-                            const std::function<void(int)> &progress)
-{
+                            const std::function<void(int)> &progress) {
     const QString connection = "datagen-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     {
@@ -162,13 +154,18 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                 // Categories: partners, products, employees.
                 const QStringList partnerCats = {"客户", "华南客户", "华东客户", "物流公司"};
                 w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" + values({"'WF1'", "'客户'", "null", "1"}));
-                w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" + values({"'WF2'", "'华南客户'", "'WF1'", "2"}));
-                w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" + values({"'WF3'", "'华东客户'", "'WF1'", "2"}));
-                w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" + values({"'WF4'", "'物流公司'", "null", "1"}));
-                w.add("insert into spfl (lbbh, lbmc, flbh, cc)" + values({"'SF0'", "'电工电料'", "null", "1"}));
+                w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" +
+                      values({"'WF2'", "'华南客户'", "'WF1'", "2"}));
+                w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" +
+                      values({"'WF3'", "'华东客户'", "'WF1'", "2"}));
+                w.add("insert into wldwfl (lbbh, lbmc, flbh, cc)" +
+                      values({"'WF4'", "'物流公司'", "null", "1"}));
+                w.add("insert into spfl (lbbh, lbmc, flbh, cc)" +
+                      values({"'SF0'", "'电工电料'", "null", "1"}));
                 for (size_t i = 0; i < ProductCategories.size(); ++i)
                     w.add("insert into spfl (lbbh, lbmc, flbh, cc)" +
-                          values({SqlQuote(code("SF", int(i) + 1)), SqlQuote(ProductCategories[i]), "'SF0'", "2"}));
+                          values({sqlQuote(code("SF", int(i) + 1)), sqlQuote(ProductCategories[i]), "'SF0'",
+                                  "2"}));
                 w.add("insert into ygfl (lbbh, lbmc, flbh, cc)" + values({"'YF1'", "'销售部'", "null", "1"}));
                 w.add("insert into ygfl (lbbh, lbmc, flbh, cc)" + values({"'YF2'", "'仓库'", "null", "1"}));
 
@@ -184,10 +181,11 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                     const QString category = rnd.chance(60) ? "'WF2'" : (rnd.chance(80) ? "'WF3'" : "'WF1'");
                     const QString person = rnd.pick(Surnames) + rnd.pick(Given);
                     w.add("insert into wldwzl (id, dwmc, lxr, lxdh, lxdz, lbbh, jm, iskh, isgys, iswlgs)" +
-                          values({SqlQuote(code("KH", i)), SqlQuote(name), SqlQuote(person),
-                                  SqlQuote(QString("138%1").arg(10000000 + rnd.below(89999999))),
-                                  SqlQuote(name.left(2) + "市" + rnd.pick(Brands) + "路" + QString::number(rnd.between(1, 999)) + "号"),
-                                  category, SqlQuote(QString("KH%1").arg(i)), "1", "0", "0"}));
+                          values({sqlQuote(code("KH", i)), sqlQuote(name), sqlQuote(person),
+                                  sqlQuote(QString("138%1").arg(10000000 + rnd.below(89999999))),
+                                  sqlQuote(name.left(2) + "市" + rnd.pick(Brands) + "路" +
+                                           QString::number(rnd.between(1, 999)) + "号"),
+                                  category, sqlQuote(QString("KH%1").arg(i)), "1", "0", "0"}));
                 }
                 std::vector<QString> carriers;
                 for (int i = 1; i <= o.carriers; ++i) {
@@ -196,8 +194,8 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                         name += QString::number(i);
                     carriers.push_back(name);
                     w.add("insert into wldwzl (id, dwmc, lxdh, lbbh, iskh, isgys, iswlgs)" +
-                          values({SqlQuote(code("WL", i)), SqlQuote(name), SqlQuote(QString("400%1").arg(1000000 + i)),
-                                  "'WF4'", "0", "0", "1"}));
+                          values({sqlQuote(code("WL", i)), sqlQuote(name),
+                                  sqlQuote(QString("400%1").arg(1000000 + i)), "'WF4'", "0", "0", "1"}));
                 }
                 // Employees, besides the default operator.
                 std::vector<QString> employees{QStringLiteral("默认员工")};
@@ -208,12 +206,11 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                     taken.insert(name);
                     employees.push_back(name);
                     w.add("insert into ygzl (id, ygxm, xb, lbbh, kdl)" +
-                          values({SqlQuote(code("YG", i)), SqlQuote(name), rnd.chance(50) ? "'男'" : "'女'",
+                          values({sqlQuote(code("YG", i)), sqlQuote(name), rnd.chance(50) ? "'男'" : "'女'",
                                   rnd.chance(80) ? "'YF1'" : "'YF2'", "0"}));
                 }
                 // Products: kinds times models.
-                struct Product
-                {
+                struct Product {
                     QString name, model, unit;
                     Money price;
                 };
@@ -225,9 +222,9 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                                     Money::fromUnits(qint64(rnd.between(k.minCents, k.maxCents)) * 100)};
                     products.push_back(p);
                     w.add("insert into spzl (id, spmc, xhgg, dw, dj, lbbh, jm)" +
-                          values({SqlQuote(code("SP", i)), SqlQuote(p.name), SqlQuote(p.model), SqlQuote(p.unit),
-                                  p.price.toPlainString(), SqlQuote(code("SF", k.category + 1)),
-                                  SqlQuote(QString("SP%1").arg(i))}));
+                          values({sqlQuote(code("SP", i)), sqlQuote(p.name), sqlQuote(p.model),
+                                  sqlQuote(p.unit), p.price.toPlainString(),
+                                  sqlQuote(code("SF", k.category + 1)), sqlQuote(QString("SP%1").arg(i))}));
                 }
                 if (!w.flush() || !w.commit())
                     return false;
@@ -239,7 +236,8 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                     c = rnd.between(1, 9);
                     total += c;
                 }
-                for (long long guard = 0; total != o.lines && !lineCounts.empty() && guard < 100LL * o.lines; ++guard) {
+                for (long long guard = 0; total != o.lines && !lineCounts.empty() && guard < 100LL * o.lines;
+                     ++guard) {
                     int &c = lineCounts[size_t(rnd.below(int(lineCounts.size())))];
                     if (total < o.lines && c < 20) {
                         ++c;
@@ -258,7 +256,8 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                 QDateTime previous;
                 for (int n = 0; n < o.notes; ++n) {
                     const QDate day = o.firstDay.addDays(qint64(n) * days / std::max(1, o.notes));
-                    QDateTime stamp(day, QTime(8, 0).addMSecs(rnd.between(0, 36000) * 1000 + rnd.below(1000)));
+                    QDateTime stamp(day,
+                                    QTime(8, 0).addMSecs(rnd.between(0, 36000) * 1000 + rnd.below(1000)));
                     if (previous.isValid() && stamp <= previous)
                         stamp = previous.addMSecs(1 + rnd.below(5000));
                     previous = stamp;
@@ -267,8 +266,9 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                         currentMonth = month;
                         monthSequence = 0;
                     }
-                    const QString lsh = stamp.toString("yyyyMMddhhmmsszzz");
-                    const QString djbh = "No-" + month + QString::number(++monthSequence).rightJustified(4, u'0');
+                    const QString serialKey = stamp.toString("yyyyMMddhhmmsszzz");
+                    const QString djbh =
+                        "No-" + month + QString::number(++monthSequence).rightJustified(4, u'0');
 
                     Money sum;
                     QStringList lines;
@@ -278,35 +278,50 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                         const Money amount = (quantity * p.price).roundedHalfAwayFromZero(2);
                         sum += amount;
                         lines << "insert into shdcb (lsh, xh, spmc, xhgg, dw, dj, sl, je)" +
-                                     values({SqlQuote(lsh), QString::number(x), SqlQuote(p.name), SqlQuote(p.model),
-                                             SqlQuote(p.unit), p.price.toPlainString(), quantity.toPlainString(),
-                                             amount.toPlainString()});
+                                     values({sqlQuote(serialKey), QString::number(x), sqlQuote(p.name),
+                                             sqlQuote(p.model), sqlQuote(p.unit), p.price.toPlainString(),
+                                             quantity.toPlainString(), amount.toPlainString()});
                     }
                     const Money discount = rnd.chance(10) ? Money::fromInteger(rnd.between(1, 50)) : Money();
                     const Money due = sum - discount;
                     const int paidChoice = rnd.below(10);
                     const Money paid = paidChoice < 6 ? due
-                                       : paidChoice < 8 ? Money::fromInteger((due.units() / Money::UnitsPerOne) / 2)
-                                                        : Money();
+                                       : paidChoice < 8
+                                           ? Money::fromInteger((due.units() / Money::UnitsPerOne) / 2)
+                                           : Money();
                     const bool shipped = rnd.chance(30);
                     const bool valid = !rnd.chance(2);
                     const bool audited = rnd.chance(80);
                     const QString customer = rnd.pick(customers);
-                    const QString time = SqlQuote(stamp.toString("yyyy-MM-dd hh:mm:ss"));
-                    if (!w.add("insert into shdzb (lsh, djbh, ddh, wldw, jsr, cydw, cyr, cydh, ydhm, yf, djje, yhje, yjje, "
-                               "ywrq, lrsj, lry, bz, wldwxx, wlxx, yx, ysh, shr, shsj)" +
-                               values({SqlQuote(lsh), SqlQuote(djbh),
-                                       rnd.chance(30) ? SqlQuote(QString("PO%1").arg(n + 1)) : "null",
-                                       SqlQuote(customer), SqlQuote(rnd.pick(employees)),
-                                       shipped ? SqlQuote(rnd.pick(carriers)) : "null",
-                                       shipped ? SqlQuote(rnd.pick(Surnames) + "师傅") : "null",
-                                       shipped ? SqlQuote(QString("139%1").arg(10000000 + rnd.below(89999999))) : "null",
-                                       shipped ? SqlQuote(QString("YD%1").arg(lsh.right(10))) : "null",
-                                       shipped ? QString::number(rnd.between(10, 300)) : "0", sum.toPlainString(),
-                                       discount.toPlainString(), paid.toPlainString(), SqlDate(day), time,
-                                       "'默认员工'", nullable(rnd.chance(10) ? QStringLiteral("请尽快送货") : QString()),
-                                       "0", shipped ? "1" : "0", valid ? "1" : "0", audited ? "1" : "0",
-                                       audited ? "'默认员工'" : "null", audited ? time : "null"})))
+                    const QString time = sqlQuote(stamp.toString("yyyy-MM-dd hh:mm:ss"));
+                    if (!w.add(
+                            "insert into shdzb (lsh, djbh, ddh, wldw, jsr, cydw, cyr, cydh, ydhm, yf, djje, "
+                            "yhje, yjje, "
+                            "ywrq, lrsj, lry, bz, wldwxx, wlxx, yx, ysh, shr, shsj)" +
+                            values({sqlQuote(serialKey),
+                                    sqlQuote(djbh),
+                                    rnd.chance(30) ? sqlQuote(QString("PO%1").arg(n + 1)) : "null",
+                                    sqlQuote(customer),
+                                    sqlQuote(rnd.pick(employees)),
+                                    shipped ? sqlQuote(rnd.pick(carriers)) : "null",
+                                    shipped ? sqlQuote(rnd.pick(Surnames) + "师傅") : "null",
+                                    shipped ? sqlQuote(QString("139%1").arg(10000000 + rnd.below(89999999)))
+                                            : "null",
+                                    shipped ? sqlQuote(QString("YD%1").arg(serialKey.right(10))) : "null",
+                                    shipped ? QString::number(rnd.between(10, 300)) : "0",
+                                    sum.toPlainString(),
+                                    discount.toPlainString(),
+                                    paid.toPlainString(),
+                                    sqlDate(day),
+                                    time,
+                                    "'默认员工'",
+                                    nullable(rnd.chance(10) ? QStringLiteral("请尽快送货") : QString()),
+                                    "0",
+                                    shipped ? "1" : "0",
+                                    valid ? "1" : "0",
+                                    audited ? "1" : "0",
+                                    audited ? "'默认员工'" : "null",
+                                    audited ? time : "null"})))
                         return false;
                     for (const QString &line : std::as_const(lines))
                         if (!w.add(line))

@@ -8,8 +8,7 @@
 // Fills an account-set database with made-up but plausible business data: categories,
 // customers, carriers, products and employees, and delivery notes with their lines spread over
 // a period. The same options and seed always give the same data.
-struct DataGeneratorOptions
-{
+struct DataGeneratorOptions {
     int customers = 500;
     int carriers = 20;
     int products = 2000;

@@ -23,13 +23,12 @@ namespace {
 
 QSqlDatabase g_db;
 
-const QString HeaderColumns =
-    "LSH,DJBH,DDH,WLDW,JSR,CYDW,CYR,CYDH,YDHM,YF,DJJE,YHJE,BDYS,YJJE,YJYE,YJQ,FPHM,YWRQ,LRSJ,LRY,BZ,YX,SHR,YSH,"
-    "SHSJ,DFDZ,DFDH,DFLXR,WLXX,WLDWXX,WLDWID,WLDWLBBH,JSRID,JSRLBBH";
+const QString HeaderColumns = "LSH,DJBH,DDH,WLDW,JSR,CYDW,CYR,CYDH,YDHM,YF,DJJE,YHJE,BDYS,YJJE,YJYE,YJQ,FPHM,"
+                              "YWRQ,LRSJ,LRY,BZ,YX,SHR,YSH,"
+                              "SHSJ,DFDZ,DFDH,DFLXR,WLXX,WLDWXX,WLDWID,WLDWLBBH,JSRID,JSRLBBH";
 
 // Runs a statement and reads every row and column, as a data packet would; returns the rows.
-int fetchAll(benchmark::State &state, const QString &sql)
-{
+int fetchAll(benchmark::State &state, const QString &sql) {
     QSqlQuery q(g_db);
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
@@ -46,8 +45,7 @@ int fetchAll(benchmark::State &state, const QString &sql)
     return rows;
 }
 
-void run(benchmark::State &state, const QStringList &statements)
-{
+void run(benchmark::State &state, const QStringList &statements) {
     for (auto _ : state) {
         int rows = 0;
         for (const QString &sql : statements)
@@ -56,87 +54,93 @@ void run(benchmark::State &state, const QStringList &statements)
     }
 }
 
-void run(benchmark::State &state, const QString &sql)
-{
+void run(benchmark::State &state, const QString &sql) {
     run(state, QStringList{sql});
 }
 
 const QString Year = " where ywrq >= '2025-1-1' and ywrq <='2025-12-31' and yx = 1";
 const QString AllYears = " where ywrq >= '2019-1-1' and ywrq <='2025-12-31' and yx = 1";
 
-QString detailByMonth(const QString &clause)
-{
+QString detailByMonth(const QString &clause) {
     return "select cast(extract(year from ywrq) as varchar(4)) || '年' || cast(extract(month from ywrq) as "
            "varchar(2)) || '月' rq, sum(sl) zsl, sum(je) / sum(sl) pjj, sum(je) zje  from shdmxst " +
-           clause + " group by extract(year from ywrq), extract(month from ywrq) order by extract(year from ywrq), "
-                    "extract(month from ywrq) asc";
+           clause +
+           " group by extract(year from ywrq), extract(month from ywrq) order by extract(year from ywrq), "
+           "extract(month from ywrq) asc";
 }
 
-void CountTable(benchmark::State &s) { run(s, "select count(*) from shdzb"); }
-void CountTableFiltered(benchmark::State &s) { run(s, "select count(*) from shdzb where yx = 1"); }
-void CountList(benchmark::State &s) { run(s, "select count(*) from shdzbst where yx = 1"); }
-void FirstPage(benchmark::State &s)
-{
+void CountTable(benchmark::State &s) {
+    run(s, "select count(*) from shdzb");
+}
+void CountTableFiltered(benchmark::State &s) {
+    run(s, "select count(*) from shdzb where yx = 1");
+}
+void CountList(benchmark::State &s) {
+    run(s, "select count(*) from shdzbst where yx = 1");
+}
+void FirstPage(benchmark::State &s) {
     run(s, "select " + HeaderColumns + " from shdzbst where yx = 1 order by lsh desc rows 1 to 50");
 }
-void CountAndFirstPage(benchmark::State &s)
-{
-    run(s, QStringList{"select count(*) from shdzbst where yx = 1",
-                       "select " + HeaderColumns + " from shdzbst where yx = 1 order by lsh desc rows 1 to 50"});
+void CountAndFirstPage(benchmark::State &s) {
+    run(s,
+        QStringList{"select count(*) from shdzbst where yx = 1",
+                    "select " + HeaderColumns + " from shdzbst where yx = 1 order by lsh desc rows 1 to 50"});
 }
-void PageOfAMonth(benchmark::State &s)
-{
+void PageOfAMonth(benchmark::State &s) {
     run(s, "select " + HeaderColumns +
-               " from shdzbst where ywrq >= '2025-3-1' and ywrq <= '2025-3-31' and yx = 1 order by lsh desc rows 1 to 50");
+               " from shdzbst where ywrq >= '2025-3-1' and ywrq <= '2025-3-31' and yx = 1 order by lsh desc "
+               "rows 1 to 50");
 }
-void CustomerCategoryCount(benchmark::State &s)
-{
+void CustomerCategoryCount(benchmark::State &s) {
     run(s, "select count(*) from shdzbst where wldwlbbh in ('WF1','WF3') and yx = 1");
 }
-void NextNumber(benchmark::State &s)
-{
-    run(s, "select djbh from shdzbst where djbh like 'No-202512%' and CHAR_LENGTH(djbh) = 13 order by djbh desc "
-           "rows 1 to 1");
+void NextNumber(benchmark::State &s) {
+    run(s,
+        "select djbh from shdzbst where djbh like 'No-202512%' and CHAR_LENGTH(djbh) = 13 order by djbh desc "
+        "rows 1 to 1");
 }
-void NextNumberOfAnOldMonth(benchmark::State &s)
-{
-    run(s, "select djbh from shdzbst where djbh like 'No-201903%' and CHAR_LENGTH(djbh) = 13 order by djbh desc "
-           "rows 1 to 1");
+void NextNumberOfAnOldMonth(benchmark::State &s) {
+    run(s,
+        "select djbh from shdzbst where djbh like 'No-201903%' and CHAR_LENGTH(djbh) = 13 order by djbh desc "
+        "rows 1 to 1");
 }
-void LinesOfANote(benchmark::State &s)
-{
-    run(s, "select lsh,XH,SPMC,XHGG,DW,DJ,SL,JE,BZ from shdcb where lsh = (select first 1 lsh from shdzb order by lsh desc)");
+void LinesOfANote(benchmark::State &s) {
+    run(s, "select lsh,XH,SPMC,XHGG,DW,DJ,SL,JE,BZ from shdcb where lsh = (select first 1 lsh from shdzb "
+           "order by lsh desc)");
 }
-void DetailByMonthOneYear(benchmark::State &s) { run(s, detailByMonth(Year)); }
-void DetailByMonthAllYears(benchmark::State &s) { run(s, detailByMonth(AllYears)); }
-void DetailByDayOneYear(benchmark::State &s)
-{
+void DetailByMonthOneYear(benchmark::State &s) {
+    run(s, detailByMonth(Year));
+}
+void DetailByMonthAllYears(benchmark::State &s) {
+    run(s, detailByMonth(AllYears));
+}
+void DetailByDayOneYear(benchmark::State &s) {
     run(s, "select ywrq rq, sum(sl) zsl, sum(je) / sum(sl) pjj, sum(je) zje  from shdmxst " + Year +
                " group by ywrq order by ywrq asc");
 }
-void DetailByProductOneYear(benchmark::State &s)
-{
-    run(s, "select spmc ||' ' || xhgg rq, sum(sl) zsl, sum(je) / sum(sl) pjj, sum(je) zje  from shdmxst " + Year +
-               " group by spmc, xhgg order by spmc asc, xhgg asc");
+void DetailByProductOneYear(benchmark::State &s) {
+    run(s, "select spmc ||' ' || xhgg rq, sum(sl) zsl, sum(je) / sum(sl) pjj, sum(je) zje  from shdmxst " +
+               Year + " group by spmc, xhgg order by spmc asc, xhgg asc");
 }
-void DetailByCustomerCategoryOneYear(benchmark::State &s)
-{
+void DetailByCustomerCategoryOneYear(benchmark::State &s) {
     run(s, "select wldw  rq, sum(sl) zsl, sum(je) / sum(sl) pjj, sum(je) zje  from shdmxst " + Year +
                " and WLDWLBBH in ('WF1','WF2') group by wldw order by wldw asc");
 }
-void OverallByMonthOneYear(benchmark::State &s)
-{
-    run(s, "select cast(extract(year from ywrq) as varchar(4)) ||'年' || cast(extract(month from ywrq) as varchar(2)) "
-           "||'月' rq, sum(djje) djze, sum(yhje) yhze, sum(bdys) yinsze, sum(yjje) yisze, sum(yjye) YSZYE, sum(yf) "
+void OverallByMonthOneYear(benchmark::State &s) {
+    run(s, "select cast(extract(year from ywrq) as varchar(4)) ||'年' || cast(extract(month from ywrq) as "
+           "varchar(2)) "
+           "||'月' rq, sum(djje) djze, sum(yhje) yhze, sum(bdys) yinsze, sum(yjje) yisze, sum(yjye) YSZYE, "
+           "sum(yf) "
            "yfze from  shdzbst " +
-               Year + " group by extract(year from ywrq), extract(month from ywrq)  order by extract(year from "
-                      "ywrq), extract(month from ywrq) asc");
+               Year +
+               " group by extract(year from ywrq), extract(month from ywrq)  order by extract(year from "
+               "ywrq), extract(month from ywrq) asc");
 }
-void OverallByCustomerAllYears(benchmark::State &s)
-{
-    run(s, "select wldw rq, sum(djje) djze, sum(yhje) yhze, sum(bdys) yinsze, sum(yjje) yisze, sum(yjye) YSZYE, "
-           "sum(yf) yfze from  shdzbst " +
-               AllYears + " group by wldw  order by wldw asc");
+void OverallByCustomerAllYears(benchmark::State &s) {
+    run(s,
+        "select wldw rq, sum(djje) djze, sum(yhje) yhze, sum(bdys) yinsze, sum(yjje) yisze, sum(yjye) YSZYE, "
+        "sum(yf) yfze from  shdzbst " +
+            AllYears + " group by wldw  order by wldw asc");
 }
 
 } // namespace
@@ -159,10 +163,10 @@ BENCHMARK(DetailByCustomerCategoryOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(OverallByMonthOneYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(OverallByCustomerAllYears)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    QString folder = qEnvironmentVariable("LUMORA_BENCH_DATA", QStringLiteral(LUMORA_BUILD_DIR "/bench-data/b200k"));
+    QString folder =
+        qEnvironmentVariable("LUMORA_BENCH_DATA", QStringLiteral(LUMORA_BUILD_DIR "/bench-data/b200k"));
     const QString file = folder + "/data.mdb";
     if (!QFile::exists(file)) {
         std::fprintf(stderr, "generating %s (200,000 notes)...\n", qPrintable(file));

@@ -13,8 +13,7 @@
 
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription("Fills a new account-set folder with generated business data.");
@@ -32,7 +31,8 @@ int main(int argc, char *argv[])
     parser.addOptions(numbers);
     parser.addOption({"from", "first business day", "yyyy-MM-dd", o.firstDay.toString(Qt::ISODate)});
     parser.addOption({"to", "last business day", "yyyy-MM-dd", o.lastDay.toString(Qt::ISODate)});
-    parser.addOption({"template", "template account-set folder", "DIR", QStringLiteral(LUMORA_BIN_DIR "/defzt")});
+    parser.addOption(
+        {"template", "template account-set folder", "DIR", QStringLiteral(LUMORA_BIN_DIR "/defzt")});
     parser.addPositionalArgument("FOLDER", "account-set folder to create");
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -47,7 +47,8 @@ int main(int argc, char *argv[])
     o.seed = parser.value("seed").toUInt();
     o.firstDay = QDate::fromString(parser.value("from"), Qt::ISODate);
     o.lastDay = QDate::fromString(parser.value("to"), Qt::ISODate);
-    if (!o.firstDay.isValid() || !o.lastDay.isValid() || o.lastDay < o.firstDay || o.notes < 0 || o.lines < o.notes) {
+    if (!o.firstDay.isValid() || !o.lastDay.isValid() || o.lastDay < o.firstDay || o.notes < 0 ||
+        o.lines < o.notes) {
         std::fprintf(stderr, "lumora-gen: bad period or counts\n");
         return 2;
     }
@@ -61,7 +62,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "lumora-gen: cannot copy %s%s\n", qPrintable(templ), file);
             return 1;
         }
-        QFile(folder + file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+        QFile(folder + file)
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     }
     QElapsedTimer timer;
     timer.start();

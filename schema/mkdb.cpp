@@ -21,8 +21,7 @@
 
 namespace {
 
-std::string statusText(const ISC_STATUS *status)
-{
+std::string statusText(const ISC_STATUS *status) {
     std::string text;
     char buffer[1024];
     const ISC_STATUS *p = status;
@@ -34,15 +33,13 @@ std::string statusText(const ISC_STATUS *status)
     return text;
 }
 
-std::string lower(std::string s)
-{
+std::string lower(std::string s) {
     for (char &c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 
-std::string trim(const std::string &s)
-{
+std::string trim(const std::string &s) {
     const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos)
         return {};
@@ -51,8 +48,7 @@ std::string trim(const std::string &s)
 }
 
 // Splits a script into statements, honouring "set term" and skipping comments and quotes.
-std::vector<std::string> splitScript(const std::string &script)
-{
+std::vector<std::string> splitScript(const std::string &script) {
     std::vector<std::string> statements;
     std::string terminator = ";";
     std::string current;
@@ -118,8 +114,7 @@ std::vector<std::string> splitScript(const std::string &script)
     return statements;
 }
 
-bool run(isc_db_handle &db, const std::string &sql, ISC_STATUS *status)
-{
+bool run(isc_db_handle &db, const std::string &sql, ISC_STATUS *status) {
     isc_tr_handle tr = 0;
     if (isc_start_transaction(status, &tr, 1, &db, 0, nullptr))
         return false;
@@ -133,8 +128,7 @@ bool run(isc_db_handle &db, const std::string &sql, ISC_STATUS *status)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc < 3) {
         std::cerr << "usage: lumora-mkdb OUTPUT.mdb SCRIPT.sql...\n";
         return 2;
@@ -146,8 +140,9 @@ int main(int argc, char **argv)
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
-    const std::string create = "create database '" + output.string() +
-                               "' user 'SYSDBA' password 'masterkey' page_size 16384 default character set UTF8";
+    const std::string create =
+        "create database '" + output.string() +
+        "' user 'SYSDBA' password 'masterkey' page_size 16384 default character set UTF8";
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, create.c_str(), SQL_DIALECT_V6, nullptr)) {
         std::cerr << output << ": " << statusText(status) << '\n';
         return 1;

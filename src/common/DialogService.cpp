@@ -83,22 +83,21 @@ DialogService *setDialogService(DialogService *service) {
     return previous;
 }
 
-void ShowTiShi(const QString &text) {
+void showInfo(const QString &text) {
     dialogService()->information(text, DialogCaptions::information());
 }
 
-bool AskYesNo(const QString &text) {
+bool askYesNo(const QString &text) {
     return dialogService()->question(text, DialogCaptions::question());
 }
 
-void ShowErrorAndLog(const QString &text, const QString &logText, const QString &logFile,
-                     qint64 errorNumber) {
+void showError(const QString &text, const QString &logText, const QString &logFile, qint64 errorNumber) {
     dialogService()->error(text + QStringLiteral("错误号为：") + QString::number(errorNumber),
                            DialogCaptions::error());
-    WriteErrorLog(logText, logFile, errorNumber);
+    writeErrorLog(logText, logFile, errorNumber);
 }
 
-bool WriteErrorLog(const QString &logText, const QString &logFile, qint64 errorNumber) {
+bool writeErrorLog(const QString &logText, const QString &logFile, qint64 errorNumber) {
     if (logFile.isEmpty()) {
         qWarning().noquote() << "Error log has no file; lost entry" << errorNumber << logText;
         return false;
@@ -137,7 +136,7 @@ bool WriteErrorLog(const QString &logText, const QString &logFile, qint64 errorN
     return true;
 }
 
-bool InputText(const QString &prompt, QString &value, QChar mask, int maxLength) {
+bool inputBox(const QString &prompt, QString &value, QChar mask, int maxLength) {
     // The caller's value changes only on OK, whatever the backend does with its copy.
     QString edited = value;
     if (!dialogService()->inputText(prompt, edited, mask, maxLength))

@@ -49,12 +49,12 @@ DialogService *dialogService();
 DialogService *setDialogService(DialogService *service);
 
 // Information box: the text, caption "友情提示：".
-void ShowTiShi(const QString &text);
+void showInfo(const QString &text);
 // Yes/No question, caption "友情提示：".
-bool AskYesNo(const QString &text);
+bool askYesNo(const QString &text);
 // Error box (text + "错误号为：" + number, caption "软件出错："), then the log entry.
-void ShowErrorAndLog(const QString &text, const QString &logText, const QString &logFile, qint64 errorNumber);
+void showError(const QString &text, const QString &logText, const QString &logFile, qint64 errorNumber);
 // Puts an entry on top of the error log, which keeps its newest 100 lines before the new entry.
 // The folder is created when missing. False (and a qWarning) when the file cannot be written.
-bool WriteErrorLog(const QString &logText, const QString &logFile, qint64 errorNumber);
-bool InputText(const QString &prompt, QString &value, QChar mask = QChar(), int maxLength = 0);
+bool writeErrorLog(const QString &logText, const QString &logFile, qint64 errorNumber);
+bool inputBox(const QString &prompt, QString &value, QChar mask = QChar(), int maxLength = 0);

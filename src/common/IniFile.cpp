@@ -9,14 +9,12 @@
 
 namespace {
 
-bool isComment(const QString &trimmed)
-{
+bool isComment(const QString &trimmed) {
     return trimmed.startsWith(u';') || trimmed.startsWith(u'#');
 }
 
 // The section name of a header line "[name]", or a null string for any other line.
-QString headerName(const QString &line)
-{
+QString headerName(const QString &line) {
     const QString t = line.trimmed();
     if (!t.startsWith(u'['))
         return {};
@@ -27,8 +25,7 @@ QString headerName(const QString &line)
 }
 
 // The key of a "key=value" line, or a null string.
-QString keyName(const QString &line)
-{
+QString keyName(const QString &line) {
     const QString t = line.trimmed();
     if (t.isEmpty() || isComment(t) || t.startsWith(u'['))
         return {};
@@ -38,8 +35,7 @@ QString keyName(const QString &line)
     return t.left(eq).trimmed();
 }
 
-QString valueOf(const QString &line)
-{
+QString valueOf(const QString &line) {
     QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
     // The profile API drops one pair of enclosing quotes.
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
@@ -47,15 +43,13 @@ QString valueOf(const QString &line)
     return v;
 }
 
-bool sameName(const QString &a, const QString &b)
-{
+bool sameName(const QString &a, const QString &b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-IniFile::IniFile(const QString &path) : m_path(path)
-{
+IniFile::IniFile(const QString &path) : m_path(path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return;
@@ -70,8 +64,7 @@ IniFile::IniFile(const QString &path) : m_path(path)
         m_lines.removeLast();
 }
 
-int IniFile::sectionHeader(const QString &section) const
-{
+int IniFile::sectionHeader(const QString &section) const {
     for (int i = 0; i < m_lines.size(); ++i) {
         const QString name = headerName(m_lines[i]);
         if (!name.isNull() && sameName(name, section))
@@ -80,16 +73,14 @@ int IniFile::sectionHeader(const QString &section) const
     return -1;
 }
 
-int IniFile::sectionEnd(int header) const
-{
+int IniFile::sectionEnd(int header) const {
     int i = header + 1;
     while (i < m_lines.size() && headerName(m_lines[i]).isNull())
         ++i;
     return i;
 }
 
-int IniFile::keyLine(const QString &section, const QString &key) const
-{
+int IniFile::keyLine(const QString &section, const QString &key) const {
     const int header = sectionHeader(section);
     if (header < 0)
         return -1;
@@ -102,18 +93,15 @@ int IniFile::keyLine(const QString &section, const QString &key) const
     return -1;
 }
 
-bool IniFile::hasSection(const QString &section) const
-{
+bool IniFile::hasSection(const QString &section) const {
     return sectionHeader(section) >= 0;
 }
 
-bool IniFile::hasKey(const QString &section, const QString &key) const
-{
+bool IniFile::hasKey(const QString &section, const QString &key) const {
     return keyLine(section, key) >= 0;
 }
 
-QStringList IniFile::sections() const
-{
+QStringList IniFile::sections() const {
     QStringList out;
     for (const QString &line : m_lines) {
         const QString name = headerName(line);
@@ -123,8 +111,7 @@ QStringList IniFile::sections() const
     return out;
 }
 
-QStringList IniFile::keys(const QString &section) const
-{
+QStringList IniFile::keys(const QString &section) const {
     QStringList out;
     const int header = sectionHeader(section);
     if (header < 0)
@@ -138,14 +125,12 @@ QStringList IniFile::keys(const QString &section) const
     return out;
 }
 
-QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
-{
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const {
     const int line = keyLine(section, key);
     return line < 0 ? defaultValue : valueOf(m_lines[line]);
 }
 
-int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
-{
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const {
     const QString text = readString(section, key);
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -159,13 +144,11 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
     return defaultValue;
 }
 
-bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
-{
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const {
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::writeString(const QString &section, const QString &key, const QString &value)
-{
+void IniFile::writeString(const QString &section, const QString &key, const QString &value) {
     const int existing = keyLine(section, key);
     if (existing >= 0) {
         m_lines[existing] = keyName(m_lines[existing]) + u'=' + value;
@@ -186,25 +169,21 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     m_lines.insert(at, entry);
 }
 
-void IniFile::writeInteger(const QString &section, const QString &key, int value)
-{
+void IniFile::writeInteger(const QString &section, const QString &key, int value) {
     writeString(section, key, QString::number(value));
 }
 
-void IniFile::writeBool(const QString &section, const QString &key, bool value)
-{
+void IniFile::writeBool(const QString &section, const QString &key, bool value) {
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::deleteKey(const QString &section, const QString &key)
-{
+void IniFile::deleteKey(const QString &section, const QString &key) {
     const int line = keyLine(section, key);
     if (line >= 0)
         m_lines.removeAt(line);
 }
 
-void IniFile::eraseSection(const QString &section)
-{
+void IniFile::eraseSection(const QString &section) {
     const int header = sectionHeader(section);
     if (header < 0)
         return;
@@ -212,8 +191,7 @@ void IniFile::eraseSection(const QString &section)
     m_lines.erase(m_lines.begin() + header, m_lines.begin() + end);
 }
 
-bool IniFile::save() const
-{
+bool IniFile::save() const {
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
@@ -227,42 +205,36 @@ bool IniFile::save() const
     return f.commit();
 }
 
-QString IniReadString(const QString &key, const QString &section, const QString &file, const QString &defaultValue)
-{
+QString iniReadString(const QString &key, const QString &section, const QString &file,
+                      const QString &defaultValue) {
     return IniFile(file).readString(section, key, defaultValue);
 }
 
-int IniReadInteger(const QString &key, const QString &section, const QString &file, int defaultValue)
-{
+int iniReadInteger(const QString &key, const QString &section, const QString &file, int defaultValue) {
     return IniFile(file).readInteger(section, key, defaultValue);
 }
 
-bool IniReadBool(const QString &key, const QString &section, const QString &file, bool defaultValue)
-{
+bool iniReadBool(const QString &key, const QString &section, const QString &file, bool defaultValue) {
     return IniFile(file).readBool(section, key, defaultValue);
 }
 
-QStringList IniReadStrArray(const QString &key, const QString &section, const QString &file,
-                            const QStringList &defaultList)
-{
+QStringList iniReadList(const QString &key, const QString &section, const QString &file,
+                        const QStringList &defaultList) {
     const QString defaultText = defaultList.join(u',');
-    const QString value = IniReadString(key, section, file, defaultText).trimmed();
-    return value == defaultText ? defaultList : SplitString(value, QStringLiteral(","));
+    const QString value = iniReadString(key, section, file, defaultText).trimmed();
+    return value == defaultText ? defaultList : splitString(value, QStringLiteral(","));
 }
 
-bool IniWriteString(const QString &key, const QString &section, const QString &value, const QString &file)
-{
+bool iniWriteString(const QString &key, const QString &section, const QString &value, const QString &file) {
     IniFile ini(file);
     ini.writeString(section, key, value);
     return ini.save();
 }
 
-bool IniWriteInteger(const QString &key, const QString &section, int value, const QString &file)
-{
-    return IniWriteString(key, section, QString::number(value), file);
+bool iniWriteInteger(const QString &key, const QString &section, int value, const QString &file) {
+    return iniWriteString(key, section, QString::number(value), file);
 }
 
-bool IniWriteBool(const QString &key, const QString &section, bool value, const QString &file)
-{
-    return IniWriteString(key, section, value ? QStringLiteral("1") : QStringLiteral("0"), file);
+bool iniWriteBool(const QString &key, const QString &section, bool value, const QString &file) {
+    return iniWriteString(key, section, value ? QStringLiteral("1") : QStringLiteral("0"), file);
 }

@@ -8,8 +8,7 @@
 // are, a missing file or key giving the default. Values are written verbatim (no escaping), lines
 // end in CR LF and the text is UTF-8. Lines that are neither a section header nor a key are
 // carried along untouched, so a damaged file still reads as far as it makes sense.
-class IniFile final
-{
+class IniFile final {
 public:
     explicit IniFile(const QString &path);
 
@@ -43,13 +42,14 @@ private:
 };
 
 // One-shot access: open the file, do the one read or write, close it.
-QString IniReadString(const QString &key, const QString &section, const QString &file, const QString &defaultValue);
-int IniReadInteger(const QString &key, const QString &section, const QString &file, int defaultValue);
-bool IniReadBool(const QString &key, const QString &section, const QString &file, bool defaultValue);
+QString iniReadString(const QString &key, const QString &section, const QString &file,
+                      const QString &defaultValue);
+int iniReadInteger(const QString &key, const QString &section, const QString &file, int defaultValue);
+bool iniReadBool(const QString &key, const QString &section, const QString &file, bool defaultValue);
 // The list stored as one comma-separated value; the default list when the value is missing or
 // equals the default list's own text.
-QStringList IniReadStrArray(const QString &key, const QString &section, const QString &file,
-                            const QStringList &defaultList);
-bool IniWriteString(const QString &key, const QString &section, const QString &value, const QString &file);
-bool IniWriteInteger(const QString &key, const QString &section, int value, const QString &file);
-bool IniWriteBool(const QString &key, const QString &section, bool value, const QString &file);
+QStringList iniReadList(const QString &key, const QString &section, const QString &file,
+                        const QStringList &defaultList);
+bool iniWriteString(const QString &key, const QString &section, const QString &value, const QString &file);
+bool iniWriteInteger(const QString &key, const QString &section, int value, const QString &file);
+bool iniWriteBool(const QString &key, const QString &section, bool value, const QString &file);

@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr std::int64_t pow10(int n)
-{
+constexpr std::int64_t pow10(int n) {
     std::int64_t r = 1;
     while (n-- > 0)
         r *= 10;
@@ -13,8 +12,7 @@ constexpr std::int64_t pow10(int n)
 }
 
 // Divides by `divisor` (> 0), rounding the quotient half away from zero.
-__int128 divideHalfAwayFromZero(__int128 value, __int128 divisor)
-{
+__int128 divideHalfAwayFromZero(__int128 value, __int128 divisor) {
     const bool negative = value < 0;
     const __int128 magnitude = negative ? -value : value;
     const __int128 q = (magnitude + divisor / 2) / divisor;
@@ -23,8 +21,7 @@ __int128 divideHalfAwayFromZero(__int128 value, __int128 divisor)
 
 } // namespace
 
-std::optional<Money> Money::parse(const QString &text)
-{
+std::optional<Money> Money::parse(const QString &text) {
     const QString s = text.trimmed();
     if (s.isEmpty())
         return std::nullopt;
@@ -65,16 +62,14 @@ std::optional<Money> Money::parse(const QString &text)
     return Money(static_cast<std::int64_t>(units));
 }
 
-Money Money::roundedHalfAwayFromZero(int decimals) const
-{
+Money Money::roundedHalfAwayFromZero(int decimals) const {
     if (decimals >= Scale)
         return *this;
     const std::int64_t step = pow10(Scale - (decimals < 0 ? 0 : decimals));
     return Money(static_cast<std::int64_t>(divideHalfAwayFromZero(m_units, step) * step));
 }
 
-Money Money::roundedHalfEven(int decimals) const
-{
+Money Money::roundedHalfEven(int decimals) const {
     if (decimals >= Scale)
         return *this;
     const std::int64_t step = pow10(Scale - (decimals < 0 ? 0 : decimals));
@@ -86,15 +81,14 @@ Money Money::roundedHalfEven(int decimals) const
     return Money(q * step);
 }
 
-QString Money::toString(int decimals) const
-{
+QString Money::toString(int decimals) const {
     if (decimals < 0)
         decimals = 0;
     const int shown = decimals > Scale ? Scale : decimals;
     const Money r = roundedHalfAwayFromZero(shown);
     const bool negative = r.m_units < 0;
-    const unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(r.m_units) : static_cast<unsigned long long>(r.m_units);
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(r.m_units)
+                                                  : static_cast<unsigned long long>(r.m_units);
     const unsigned long long whole = magnitude / UnitsPerOne;
     const unsigned long long fraction = magnitude % UnitsPerOne;
     QString out = QString::number(whole);
@@ -105,8 +99,7 @@ QString Money::toString(int decimals) const
     return negative ? u'-' + out : out;
 }
 
-QString Money::toPlainString() const
-{
+QString Money::toPlainString() const {
     QString s = toString(Scale);
     if (s.contains(u'.')) {
         while (s.endsWith(u'0'))
@@ -117,8 +110,7 @@ QString Money::toPlainString() const
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-Money Money::operator*(Money o) const
-{
+Money Money::operator*(Money o) const {
     const __int128 product = static_cast<__int128>(m_units) * o.m_units;
     return Money(static_cast<std::int64_t>(divideHalfAwayFromZero(product, UnitsPerOne)));
 }

@@ -9,8 +9,7 @@
 
 // Exact decimal amount, price or quantity: an integer count of 1/10000, the scale of the
 // database's NUMERIC(18,4) columns. Never passes through floating point.
-class Money final
-{
+class Money final {
 public:
     static constexpr int Scale = 4;
     static constexpr std::int64_t UnitsPerOne = 10000;
@@ -41,8 +40,14 @@ public:
     constexpr Money operator-() const { return Money(-m_units); }
     constexpr Money operator+(Money o) const { return Money(m_units + o.m_units); }
     constexpr Money operator-(Money o) const { return Money(m_units - o.m_units); }
-    Money &operator+=(Money o) { m_units += o.m_units; return *this; }
-    Money &operator-=(Money o) { m_units -= o.m_units; return *this; }
+    Money &operator+=(Money o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    Money &operator-=(Money o) {
+        m_units -= o.m_units;
+        return *this;
+    }
     // Product of two amounts (quantity times price), rounded half away from zero to 1/10000.
     Money operator*(Money o) const;
 

@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-QByteArray PasswordBytes(const QString &password) {
+QByteArray passwordBytes(const QString &password) {
     Cp936Converter converter;
     if (!converter.isValid()) {
         // Without the code page only ASCII passwords can still be digested as Windows does.
@@ -73,7 +73,7 @@ QByteArray PasswordBytes(const QString &password) {
     return out;
 }
 
-QString PasswordDigest(const QString &password) {
+QString passwordDigest(const QString &password) {
     return QString::fromLatin1(
-        QCryptographicHash::hash(PasswordBytes(password), QCryptographicHash::Md5).toHex());
+        QCryptographicHash::hash(passwordBytes(password), QCryptographicHash::Md5).toHex());
 }

@@ -7,8 +7,8 @@
 // Simplified-Chinese ANSI code page (CP936/GBK), as 32 lowercase hexadecimal digits, so digests
 // made on a Chinese Windows installation still match. The empty password has the digest of no
 // bytes ("d41d8cd98f00b204e9800998ecf8427e").
-QString PasswordDigest(const QString &password);
+QString passwordDigest(const QString &password);
 
 // The password's bytes in CP936. A character the code page cannot hold becomes '?' (one for each
 // UTF-16 unit, as Windows converts it), never an error.
-QByteArray PasswordBytes(const QString &password);
+QByteArray passwordBytes(const QString &password);

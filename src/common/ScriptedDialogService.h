@@ -12,8 +12,8 @@
 // Constructing one installs it; destroying it puts back the backend that was there before.
 //
 //     ScriptedDialogService dialogs;
-//     dialogs.queueAnswer(true);            // the next AskYesNo says Yes
-//     dialogs.queueInput("new name");       // the next InputText returns OK with this text
+//     dialogs.queueAnswer(true);            // the next askYesNo says Yes
+//     dialogs.queueInput("new name");       // the next inputBox returns OK with this text
 //     ... run the code ...
 //     QCOMPARE(dialogs.lastMessage().text, QString("保存成功！"));
 //

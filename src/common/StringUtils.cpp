@@ -1,8 +1,7 @@
 #include "StringUtils.h"
 
-TStrArr_lum SplitString(const QString &text, const QString &separator)
-{
-    TStrArr_lum parts;
+QStringList splitString(const QString &text, const QString &separator) {
+    QStringList parts;
     if (text.isEmpty())
         return parts;
     if (separator.isEmpty() || !text.contains(separator))
@@ -20,24 +19,20 @@ TStrArr_lum SplitString(const QString &text, const QString &separator)
     return parts;
 }
 
-QString DupString(const QString &text, int count)
-{
+QString repeatString(const QString &text, int count) {
     return count > 0 ? text.repeated(count) : QString();
 }
 
-QString FormatShuZhi(int decimals, Money value)
-{
+QString formatNumber(int decimals, Money value) {
     return value.toString(decimals);
 }
 
-QString SqlQuote(const QString &text)
-{
+QString sqlQuote(const QString &text) {
     QString doubled = text;
     doubled.replace(u'\'', QLatin1String("''"));
     return u'\'' + doubled + u'\'';
 }
 
-QString SqlDate(const QDate &date)
-{
+QString sqlDate(const QDate &date) {
     return u'\'' + QString::asprintf("%d-%d-%d", date.year(), date.month(), date.day()) + u'\'';
 }

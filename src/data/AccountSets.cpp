@@ -1,16 +1,16 @@
 #include "AccountSets.h"
 
 #include "Clock.h"
+#include "Command.h"
+#include "DataModule.h"
+#include "DataSet.h"
 #include "DialogService.h"
 #include "FirebirdConnection.h"
 #include "FirebirdError.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
+#include "Operator.h"
 #include "StringUtils.h"
-#include "TCommandInfo.h"
-#include "TDm1.h"
-#include "TMyDataSet.h"
-#include "TUser.h"
 
 #include "Permissions.h"
 
@@ -38,7 +38,7 @@ const QString BackupExtension = QStringLiteral(".LumBak");
 const QString BackupFilter = QStringLiteral("备份文件(*.LumBak)");
 
 QString templateFolder() {
-    return AppInfo.AppPath + QStringLiteral("defzt");
+    return appPaths().programFolder + QStringLiteral("defzt");
 }
 
 // Copies a folder tree. The copies are made writable for their owner: the template may be
@@ -107,37 +107,37 @@ bool holdsAccountSet(const QString &databaseFile, QString &problem) {
 
 } // namespace
 
-AccountSets::AccountSets(TDm1 &dm) : m_dm(dm) {}
+AccountSets::AccountSets(DataModule &dm) : m_dm(dm) {}
 
 bool AccountSets::ensureSettingsOpen() {
-    return m_dm.SqlConZangTaoLieBiao.isOpen() || m_dm.ConToZangTaoLieBiao();
+    return m_dm.settingsConnection().isOpen() || m_dm.openSettingsDatabase();
 }
 
 void AccountSets::executeOnSettings(const QString &sql) {
-    FirebirdTransaction transaction(m_dm.SqlConZangTaoLieBiao);
+    FirebirdTransaction transaction(m_dm.settingsConnection());
     transaction.execute(sql);
     transaction.commit();
 }
 
 // The list ---------------------------------------------------------------------------------
 
-bool AccountSets::dmGetZtList(QString &xmlData) {
-    if (!m_dm.ConToZangTaoLieBiao())
+bool AccountSets::readList(QString &packet) {
+    if (!m_dm.openSettingsDatabase())
         return false;
-    TMyDataSet list(&m_dm.SqlConZangTaoLieBiao);
-    list.SetCommandText(QStringLiteral("select * from ZTLB order by jlrq asc"));
+    DataSet list(&m_dm.settingsConnection());
+    list.setCommandText(QStringLiteral("select * from ZTLB order by jlrq asc"));
     try {
-        list.Open();
+        list.open();
     } catch (const FirebirdError &e) {
-        WriteErrorLog(e.message(), AppInfo.LogFile, ListQueryFailed);
+        writeErrorLog(e.message(), appPaths().logFile, ListQueryFailed);
         return false;
     }
-    xmlData = list.XmlData();
+    packet = list.textPacket();
     return true;
 }
 
-void AccountSets::RemoveUnlistedFolders(const QStringList &listedFolders) {
-    QDirIterator it(AppInfo.DataPath, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+void AccountSets::removeUnlistedFolders(const QStringList &listedFolders) {
+    QDirIterator it(appPaths().dataFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     QStringList unlisted;
     while (it.hasNext()) {
         it.next();
@@ -148,12 +148,12 @@ void AccountSets::RemoveUnlistedFolders(const QStringList &listedFolders) {
         removeFolder(folder);
 }
 
-bool AccountSets::PrepareAccountSetFolder() {
-    if (QFileInfo(ZtInfo.Path).isDir())
+bool AccountSets::prepareFolder() {
+    if (QFileInfo(currentAccountSet().path).isDir())
         return true;
-    if (!copyFolder(templateFolder(), ZtInfo.Path)) {
-        removeFolder(ZtInfo.Path);
-        ShowTiShi(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
+    if (!copyFolder(templateFolder(), currentAccountSet().path)) {
+        removeFolder(currentAccountSet().path);
+        showInfo(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
         return false;
     }
     return true;
@@ -161,59 +161,59 @@ bool AccountSets::PrepareAccountSetFolder() {
 
 // Administrator password -------------------------------------------------------------------------
 
-bool AccountSets::ZangTaoGuanLiMiMaYanZen() {
+bool AccountSets::verifyAdministratorPassword() {
     QString password;
-    if (!InputText(QStringLiteral("请输入管理密码(默认密码为“537”)："), password, u'*'))
+    if (!inputBox(QStringLiteral("请输入管理密码(默认密码为“537”)："), password, u'*'))
         return false;
     if (!ensureSettingsOpen())
         return false;
     DataTable rows;
     try {
-        FirebirdTransaction transaction(m_dm.SqlConZangTaoLieBiao, FirebirdTransaction::Mode::ReadOnly);
+        FirebirdTransaction transaction(m_dm.settingsConnection(), FirebirdTransaction::Mode::ReadOnly);
         rows = transaction.query(QStringLiteral("select * from ZTGLMM"));
         transaction.commit();
     } catch (const FirebirdError &e) {
-        ShowErrorAndLog(QStringLiteral("验证管理密码时出错！"), e.message(), AppInfo.LogFile,
-                        PasswordQueryFailed);
+        showError(QStringLiteral("验证管理密码时出错！"), e.message(), appPaths().logFile,
+                  PasswordQueryFailed);
         return false;
     }
     if (rows.rowCount() != 1) {
-        ShowTiShi(QStringLiteral("由于软件被非法更改，密码验证出错！"));
+        showInfo(QStringLiteral("由于软件被非法更改，密码验证出错！"));
         return false;
     }
     if (password != rows.value(0, QStringLiteral("mm")).toString()) {
-        ShowTiShi(QStringLiteral("输入密码错误！"));
+        showInfo(QStringLiteral("输入密码错误！"));
         return false;
     }
     return true;
 }
 
-bool AccountSets::dmXiuGaiGuanLiMiMa() {
-    if (!ZangTaoGuanLiMiMaYanZen())
+bool AccountSets::changeAdministratorPassword() {
+    if (!verifyAdministratorPassword())
         return false;
     QString first;
-    if (!InputText(QStringLiteral("请输入新的密码："), first, u'*'))
+    if (!inputBox(QStringLiteral("请输入新的密码："), first, u'*'))
         return false;
     QString second;
-    if (!InputText(QStringLiteral("请再次确认您的新密码："), second, u'*'))
+    if (!inputBox(QStringLiteral("请再次确认您的新密码："), second, u'*'))
         return false;
     if (first.trimmed() != second.trimmed()) {
-        ShowTiShi(QStringLiteral("您两次输入的密码不一致!"));
+        showInfo(QStringLiteral("您两次输入的密码不一致!"));
         return false;
     }
     try {
-        executeOnSettings(QStringLiteral("update ztglmm set mm = ") + SqlQuote(first.trimmed()));
+        executeOnSettings(QStringLiteral("update ztglmm set mm = ") + sqlQuote(first.trimmed()));
     } catch (const FirebirdError &e) {
-        ShowErrorAndLog(QStringLiteral("密码修改失败！"), e.message(), AppInfo.LogFile, PasswordChangeFailed);
+        showError(QStringLiteral("密码修改失败！"), e.message(), appPaths().logFile, PasswordChangeFailed);
         return false;
     }
-    ShowTiShi(QStringLiteral("密码修改成功！"));
+    showInfo(QStringLiteral("密码修改成功！"));
     return true;
 }
 
 // Create and delete ------------------------------------------------------------------------------
 
-QString AccountSets::CheckNewAccountSet(NewAccountSet &details) {
+QString AccountSets::checkNewAccountSet(NewAccountSet &details) {
     if (details.name.isEmpty())
         return QStringLiteral("账套名不能为空！");
     if (details.folder.isEmpty())
@@ -227,17 +227,17 @@ QString AccountSets::CheckNewAccountSet(NewAccountSet &details) {
     return {};
 }
 
-bool AccountSets::dmXinJianZangTao(const DetailsDialog &askDetails) {
-    if (!ZangTaoGuanLiMiMaYanZen())
+bool AccountSets::create(const DetailsDialog &askDetails) {
+    if (!verifyAdministratorPassword())
         return false;
     DataTable listed;
     try {
-        FirebirdTransaction transaction(m_dm.SqlConZangTaoLieBiao, FirebirdTransaction::Mode::ReadOnly);
+        FirebirdTransaction transaction(m_dm.settingsConnection(), FirebirdTransaction::Mode::ReadOnly);
         listed = transaction.query(QStringLiteral("select * from ztlb"));
         transaction.commit();
     } catch (const FirebirdError &e) {
-        ShowErrorAndLog(QStringLiteral("取得账套列表时失败！"), e.message(), AppInfo.LogFile,
-                        CreateListQueryFailed);
+        showError(QStringLiteral("取得账套列表时失败！"), e.message(), appPaths().logFile,
+                  CreateListQueryFailed);
         return false;
     }
 
@@ -248,92 +248,90 @@ bool AccountSets::dmXinJianZangTao(const DetailsDialog &askDetails) {
     const int folderColumn = listed.indexOf(QStringLiteral("ztdir"));
     for (int r = 0; r < listed.rowCount(); ++r) {
         if (listed.value(r, nameColumn).toString().compare(details.name, Qt::CaseInsensitive) == 0) {
-            ShowTiShi(QStringLiteral("已存在名为：") + details.name + QStringLiteral(" 的账套！"));
+            showInfo(QStringLiteral("已存在名为：") + details.name + QStringLiteral(" 的账套！"));
             return false;
         }
     }
     for (int r = 0; r < listed.rowCount(); ++r) {
         if (listed.value(r, folderColumn).toString().compare(details.folder, Qt::CaseInsensitive) == 0) {
-            ShowTiShi(QStringLiteral("文件夹：") + details.folder + QStringLiteral(" 已被其他账套占用！"));
+            showInfo(QStringLiteral("文件夹：") + details.folder + QStringLiteral(" 已被其他账套占用！"));
             return false;
         }
     }
 
-    const QString folder = AppInfo.DataPath + details.folder;
+    const QString folder = appPaths().dataFolder + details.folder;
     const QDir existing(folder);
     if (existing.exists() && existing.isEmpty() && !QDir().rmdir(folder))
-        ShowTiShi(QStringLiteral("账套文件夹被占用！"));
+        showInfo(QStringLiteral("账套文件夹被占用！"));
     if (!copyFolder(templateFolder(), folder)) {
         removeFolder(folder);
-        ShowTiShi(QStringLiteral("创建账套数据库失败！"));
+        showInfo(QStringLiteral("创建账套数据库失败！"));
         return false;
     }
     // A folder without a list entry would only be removed at the next list fill; it goes now.
-    if (!ChuShiHuaZangTaoKu(folder + QStringLiteral("/data.mdb"))) {
+    if (!clearDatabase(folder + QStringLiteral("/data.mdb"))) {
         removeFolder(folder);
         return false;
     }
     try {
         executeOnSettings(QStringLiteral("insert into ztlb(ztm, ztdir, bz, jlrq) values (") +
-                          SqlQuote(details.name) + u',' + SqlQuote(details.folder) + u',' +
-                          SqlQuote(details.remark) + u',' + QStringLiteral("current_timestamp)"));
+                          sqlQuote(details.name) + u',' + sqlQuote(details.folder) + u',' +
+                          sqlQuote(details.remark) + u',' + QStringLiteral("current_timestamp)"));
     } catch (const FirebirdError &) {
         removeFolder(folder);
-        ShowTiShi(QStringLiteral("创建失败！"));
+        showInfo(QStringLiteral("创建失败！"));
         return false;
     }
-    ShowTiShi(QStringLiteral("创建成功！"));
+    showInfo(QStringLiteral("创建成功！"));
     return true;
 }
 
-bool AccountSets::dmSanCuZangTao(const QString &ztm) {
-    if (!ZangTaoGuanLiMiMaYanZen())
+bool AccountSets::remove(const QString &name) {
+    if (!verifyAdministratorPassword())
         return false;
-    if (!AskYesNo(QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！")))
+    if (!askYesNo(QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！")))
         return false;
     try {
-        executeOnSettings(QStringLiteral("delete from ztlb where ztm = ") + SqlQuote(ztm));
+        executeOnSettings(QStringLiteral("delete from ztlb where ztm = ") + sqlQuote(name));
     } catch (const FirebirdError &e) {
-        ShowErrorAndLog(QStringLiteral("删除账套失败！"), e.message(), AppInfo.LogFile, DeleteFailed);
+        showError(QStringLiteral("删除账套失败！"), e.message(), appPaths().logFile, DeleteFailed);
         return false;
     }
-    ShowTiShi(QStringLiteral("删除账套成功！"));
+    showInfo(QStringLiteral("删除账套成功！"));
     return true;
 }
 
 // Reset ---------------------------------------------------------------------------------------
 
-QStringList AccountSets::GetQingChuSql() {
+QStringList AccountSets::clearingStatements() {
     // Operators cannot be deleted while they may log in, so the flag goes first.
     QStringList sqls{QStringLiteral("update ygzl set kdl = 0")};
     for (const char *table : {"SHDZB", "WLDWFL", "WLDWZL", "SPFL", "SPZL", "YGFL", "YGZL", "xtsz", "bhgz"})
         sqls << QStringLiteral("delete from ") + QLatin1String(table);
-    sqls << QStringLiteral("insert into bhgz(stm, qz, bhw) values (") + SqlQuote(QStringLiteral("SHDZBST")) +
-                u',' + SqlQuote(QStringLiteral("No-")) + u',' + SqlQuote(QStringLiteral("4204")) + u')';
+    sqls << QStringLiteral("insert into bhgz(stm, qz, bhw) values (") + sqlQuote(QStringLiteral("SHDZBST")) +
+                u',' + sqlQuote(QStringLiteral("No-")) + u',' + sqlQuote(QStringLiteral("4204")) + u')';
     sqls << QStringLiteral("insert into ygzl(id, ygxm, kdl, qx) values (001, '默认员工', 1,") +
-                SqlQuote(QString(300, u'1')) + u')';
+                sqlQuote(QString(300, u'1')) + u')';
     return sqls;
 }
 
-bool AccountSets::ChuShiHuaZangTaoKu(const QString &path) {
+bool AccountSets::clearDatabase(const QString &path) {
     FirebirdConnection connection;
     try {
         connection.open(path);
     } catch (const FirebirdError &e) {
-        ShowErrorAndLog(QStringLiteral("创建数据库时失败002"), e.message(), AppInfo.LogFile,
-                        ResetConnectFailed);
+        showError(QStringLiteral("创建数据库时失败002"), e.message(), appPaths().logFile, ResetConnectFailed);
         return false;
     }
-    const QStringList sqls = GetQingChuSql();
+    const QStringList sqls = clearingStatements();
     for (const QString &sql : sqls) {
         try {
             FirebirdTransaction transaction(connection);
             transaction.execute(sql);
             transaction.commit();
         } catch (const FirebirdError &e) {
-            ShowErrorAndLog(QStringLiteral("初始数据库时失败002"),
-                            e.message() + QStringLiteral(" sql:") + sql, AppInfo.LogFile,
-                            ResetStatementFailed);
+            showError(QStringLiteral("初始数据库时失败002"), e.message() + QStringLiteral(" sql:") + sql,
+                      appPaths().logFile, ResetStatementFailed);
             return false;
         }
     }
@@ -343,21 +341,21 @@ bool AccountSets::ChuShiHuaZangTaoKu(const QString &path) {
 
 // Backup and restore -------------------------------------------------------------------------------
 
-QString AccountSets::ProposedBackupName(const QString &folder, const QDate &day) {
+QString AccountSets::proposedBackupName(const QString &folder, const QDate &day) {
     return folder + u' ' + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 备份") +
            BackupExtension;
 }
 
-bool AccountSets::BeiFenZangTao(const QString &database, const QString &folder, QString &error,
-                                const FirebirdBackup::Progress &progress) {
+bool AccountSets::backUp(const QString &database, const QString &folder, QString &error,
+                         const FirebirdBackup::Progress &progress) {
     error = QStringLiteral("操作被用户取消！");
     QString target = dialogService()->saveFileName(QStringLiteral("请输入备份文件名及备份位置"), BackupFilter,
-                                                   ProposedBackupName(folder, Clock::today()));
+                                                   proposedBackupName(folder, Clock::today()));
     if (target.isEmpty())
         return false;
     target = withBackupExtension(target);
     const bool replacing = QFileInfo::exists(target);
-    if (replacing && !AskYesNo(QStringLiteral("文件已存在，确认覆盖目标文件吗？")))
+    if (replacing && !askYesNo(QStringLiteral("文件已存在，确认覆盖目标文件吗？")))
         return false;
 
     // The new backup is written beside the old one, which goes only when the new one is whole.
@@ -368,7 +366,7 @@ bool AccountSets::BeiFenZangTao(const QString &database, const QString &folder, 
     } catch (const FirebirdError &e) {
         QFile::remove(partial);
         error = QStringLiteral("备份时出错！");
-        WriteErrorLog(e.message(), AppInfo.LogFile, BackupFailed);
+        writeErrorLog(e.message(), appPaths().logFile, BackupFailed);
         return false;
     }
     if (replacing && !QFile::remove(target)) {
@@ -379,17 +377,17 @@ bool AccountSets::BeiFenZangTao(const QString &database, const QString &folder, 
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
         error = QStringLiteral("备份时出错！");
-        WriteErrorLog(QStringLiteral("cannot rename %1 to %2").arg(partial, target), AppInfo.LogFile,
+        writeErrorLog(QStringLiteral("cannot rename %1 to %2").arg(partial, target), appPaths().logFile,
                       BackupFailed);
         return false;
     }
     return true;
 }
 
-bool AccountSets::HuiFuZangTao(const QString &name, const QString &folder, QString &error,
-                               const FirebirdBackup::Progress &progress) {
+bool AccountSets::restoreFrom(const QString &name, const QString &folder, QString &error,
+                              const FirebirdBackup::Progress &progress) {
     error = QStringLiteral("操作被用户取消！");
-    if (!AskYesNo(QStringLiteral("此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！")))
+    if (!askYesNo(QStringLiteral("此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！")))
         return false;
     const QString source =
         dialogService()->openFileName(QStringLiteral("请选择备份文件"), BackupFilter, QString());
@@ -399,17 +397,17 @@ bool AccountSets::HuiFuZangTao(const QString &name, const QString &folder, QStri
         error = QStringLiteral("备份文件不存在！");
         return false;
     }
-    if (!AskYesNo(QStringLiteral("请再次确认，您要将要恢复的账套名为：") + name))
+    if (!askYesNo(QStringLiteral("请再次确认，您要将要恢复的账套名为：") + name))
         return false;
 
     const auto fail = [&error](const QString &logText) {
         error = QStringLiteral("写入数据库时失败！");
-        WriteErrorLog(logText, AppInfo.LogFile, RestoreFailed);
+        writeErrorLog(logText, appPaths().logFile, RestoreFailed);
         return false;
     };
     // Restored beside the database first: a backup that is damaged, is no backup at all or holds
     // some other database leaves the account set untouched.
-    const QString target = AppInfo.DataPath + folder + QStringLiteral("/data.mdb");
+    const QString target = appPaths().dataFolder + folder + QStringLiteral("/data.mdb");
     const QString restored = target + QStringLiteral(".restoring");
     const QString previous = target + QStringLiteral(".previous");
     QFile::remove(restored);
@@ -434,7 +432,8 @@ bool AccountSets::HuiFuZangTao(const QString &name, const QString &folder, QStri
         if (hadDatabase && !QFile::rename(previous, target)) {
             // Nothing is lost, but the account set is not where the program looks for it.
             error = QStringLiteral("写入数据库时失败！原账套数据库已另存为：") + previous;
-            WriteErrorLog(QStringLiteral("cannot put %1 back").arg(previous), AppInfo.LogFile, RestoreFailed);
+            writeErrorLog(QStringLiteral("cannot put %1 back").arg(previous), appPaths().logFile,
+                          RestoreFailed);
             return false;
         }
         QFile::remove(restored);
@@ -444,53 +443,54 @@ bool AccountSets::HuiFuZangTao(const QString &name, const QString &folder, QStri
     return true;
 }
 
-void AccountSets::Ztbf(const FirebirdBackup::Progress &progress) {
+void AccountSets::backUpCurrent(const FirebirdBackup::Progress &progress) {
     QString error;
-    VariantArray user = CurUser.ToOle();
-    if (!m_dm.dmQuanXianYanZen(error, user, Permissions::Backup)) {
-        ShowTiShi(QStringLiteral("当前用户没有“数据备份”权限！"));
+    VariantArray user = currentOperator().toPacket();
+    if (!m_dm.checkPermission(error, user, Permissions::Backup)) {
+        showInfo(QStringLiteral("当前用户没有“数据备份”权限！"));
         return;
     }
-    if (BeiFenZangTao(ZtInfo.Path + QStringLiteral("data.mdb"), ZtInfo.DirName, error, progress))
-        ShowTiShi(QStringLiteral("账套数据备份成功！"));
+    if (backUp(currentAccountSet().path + QStringLiteral("data.mdb"), currentAccountSet().folderName, error,
+               progress))
+        showInfo(QStringLiteral("账套数据备份成功！"));
     else
-        ShowTiShi(error);
+        showInfo(error);
 }
 
-bool AccountSets::ZtHf(const FirebirdBackup::Progress &progress) {
+bool AccountSets::restoreCurrent(const FirebirdBackup::Progress &progress) {
     QString error;
-    VariantArray user = CurUser.ToOle();
-    if (!m_dm.dmQuanXianYanZen(error, user, Permissions::Restore)) {
-        ShowTiShi(QStringLiteral("当前用户没有“数据恢复”权限！"));
+    VariantArray user = currentOperator().toPacket();
+    if (!m_dm.checkPermission(error, user, Permissions::Restore)) {
+        showInfo(QStringLiteral("当前用户没有“数据恢复”权限！"));
         return false;
     }
     // The engine must not hold the file while it is replaced: the account-set connection and
     // every read connection of the pool are closed (the settings connection goes with them and
     // comes back below).
-    m_dm.CloseDm();
-    if (HuiFuZangTao(ZtInfo.Name, ZtInfo.DirName, error, progress)) {
-        ShowTiShi(QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！"));
-        AskOnClose = false;
+    m_dm.closeConnections();
+    if (restoreFrom(currentAccountSet().name, currentAccountSet().folderName, error, progress)) {
+        showInfo(QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！"));
+        setAskOnClose(false);
         return true;
     }
-    ShowTiShi(error);
-    m_dm.ConToZangTaoLieBiao();
-    m_dm.dmConToZtDb();
+    showInfo(error);
+    m_dm.openSettingsDatabase();
+    m_dm.openAccountSetDatabase();
     return false;
 }
 
-bool AccountSets::QingChuSuoYouSuJu() {
-    if (!AskYesNo(QStringLiteral("此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！")))
+bool AccountSets::clearAllData() {
+    if (!askYesNo(QStringLiteral("此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！")))
         return false;
-    TCommandInfo cmd;
-    cmd.MessageID = MessageIds::NoReaction;
+    Command cmd;
+    cmd.messageId = MessageIds::NoReaction;
     QString error;
-    if (!m_dm.dmExcSql(VariantArray::fromStrings(GetQingChuSql()), VariantArray(), error, cmd,
-                       Permissions::ClearAllData)) {
-        ShowTiShi(QStringLiteral("清除数据失败！") + error);
+    if (!m_dm.execute(VariantArray::fromStrings(clearingStatements()), VariantArray(), error, cmd,
+                      Permissions::ClearAllData)) {
+        showInfo(QStringLiteral("清除数据失败！") + error);
         return false;
     }
-    ShowTiShi(QStringLiteral("数据清除成功，软件将自动关闭！"));
-    AskOnClose = false;
+    showInfo(QStringLiteral("数据清除成功，软件将自动关闭！"));
+    setAskOnClose(false);
     return true;
 }

@@ -11,7 +11,7 @@
 // money to the last 1/10000, 64-bit integers, doubles bit for bit, nulls as nulls, empty texts
 // as empty texts.
 //
-// The binary form (what dmGetSj1 returns) is compact and quick. The text form (what dmGetSj2
+// The binary form (what readBinary returns) is compact and quick. The text form (what readText
 // returns and command records carry) is JSON, so that it can be kept in a string, passed
 // between windows and read by a person:
 //

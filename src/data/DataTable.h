@@ -10,8 +10,7 @@
 // Time QTime, Blob QByteArray. A null cell is an invalid QVariant.
 enum class FieldKind { Text, Integer, Decimal, Float, Date, DateTime, Time, Blob };
 
-struct FieldDef
-{
+struct FieldDef {
     QString name;
     FieldKind kind = FieldKind::Text;
     int size = 0;  // characters of a text column, bytes of a blob (0: unbounded)
@@ -23,8 +22,7 @@ struct FieldDef
 // The in-memory table ("client data set") that every query result lands in: named, typed
 // columns and rows of values. Windows load it from data packets and show it through table
 // models; it knows nothing of databases or widgets.
-class DataTable final
-{
+class DataTable final {
 public:
     DataTable() = default;
     explicit DataTable(QList<FieldDef> fields) : m_fields(std::move(fields)) {}

@@ -10,12 +10,12 @@ class DemoAccountSet final {
 public:
     DemoAccountSet() = delete;
 
-    static QString Name() { return QStringLiteral("演示账套"); }
-    static QString Folder() { return QStringLiteral("demo"); }
+    static QString name() { return QStringLiteral("演示账套"); }
+    static QString folder() { return QStringLiteral("demo"); }
 
-    // Whether the program folder (AppInfo) has offered the demonstration already.
-    static bool WasOffered();
+    // Whether the program folder (appPaths()) has offered the demonstration already.
+    static bool wasOffered();
     // At the first start with a filled data/demo: adds its list entry and remembers that it
     // did, in the program-wide INI file. Errors only mean that the next start tries again.
-    static void ListOnFirstStart();
+    static void listOnFirstStart();
 };

@@ -15,15 +15,13 @@ constexpr qint64 NumberQueryErrorNumber = 20100316;
 // The djbh column's width: no longer number can be stored.
 constexpr int MaxNumberLength = 21;
 
-int digit(const QString &text, int index)
-{
+int digit(const QString &text, int index) {
     const QChar c = text.at(index);
     return c.isDigit() ? c.digitValue() : -1;
 }
 
 // The running number in `djbh` after `prefix`, or -1 when the rest is not a whole number.
-qint64 runningNumber(const QString &djbh, const QString &prefix)
-{
+qint64 runningNumber(const QString &djbh, const QString &prefix) {
     const QString rest = djbh.mid(prefix.size());
     if (rest.isEmpty() || rest.size() > 18)
         return -1;
@@ -35,11 +33,11 @@ qint64 runningNumber(const QString &djbh, const QString &prefix)
 
 // The highest running number among numbers of exactly `length` characters that start with
 // `prefix`, walking the descending djbh index from the top of that prefix; -1 when none.
-qint64 highestOfLength(FirebirdTransaction &transaction, const QString &view, const QString &prefix, int length)
-{
-    FirebirdStatement statement(transaction, "select djbh from " + view + " where djbh starting with " +
-                                                 SqlQuote(prefix) + " and CHAR_LENGTH(djbh) = " +
-                                                 QString::number(length) + " order by djbh desc");
+qint64 highestOfLength(FirebirdTransaction &transaction, const QString &view, const QString &prefix,
+                       int length) {
+    FirebirdStatement statement(
+        transaction, "select djbh from " + view + " where djbh starting with " + sqlQuote(prefix) +
+                         " and CHAR_LENGTH(djbh) = " + QString::number(length) + " order by djbh desc");
     statement.execute();
     QVariantList row;
     while (statement.fetch(row)) {
@@ -52,59 +50,55 @@ qint64 highestOfLength(FirebirdTransaction &transaction, const QString &view, co
 
 } // namespace
 
-TBianHaoGuiZeInfo DefaultBianHaoGuiZe(const QString &key)
-{
-    TBianHaoGuiZeInfo rule;
-    rule.MinCen = key;
+NumberingRule defaultNumberingRule(const QString &key) {
+    NumberingRule rule;
+    rule.key = key;
     return rule;
 }
 
-TBianHaoGuiZeInfo DecodeBianHaoGuiZe(const QString &key, const QString &prefix, const QString &bhw)
-{
-    const QString digits = bhw.size() < 4 ? QStringLiteral("4223") : bhw;
-    TBianHaoGuiZeInfo rule;
-    rule.MinCen = key;
-    rule.QianZui = prefix;
+NumberingRule decodeNumberingRule(const QString &key, const QString &prefix, const QString &widths) {
+    const QString digits = widths.size() < 4 ? QStringLiteral("4223") : widths;
+    NumberingRule rule;
+    rule.key = key;
+    rule.prefix = prefix;
     const int d1 = digit(digits, 0), d2 = digit(digits, 1), d3 = digit(digits, 2), d4 = digit(digits, 3);
-    rule.Nian = (d1 == 2 || d1 == 4) ? d1 : 4;
-    rule.Yue = (d2 == 0 || d2 == 2) ? d2 : 2;
-    rule.Ri = (d3 == 0 || d3 == 2) ? d3 : 2;
-    rule.Sun = (d4 >= 0 && d4 <= 6) ? d4 : 4;
+    rule.yearDigits = (d1 == 2 || d1 == 4) ? d1 : 4;
+    rule.monthDigits = (d2 == 0 || d2 == 2) ? d2 : 2;
+    rule.dayDigits = (d3 == 0 || d3 == 2) ? d3 : 2;
+    rule.runningDigits = (d4 >= 0 && d4 <= 6) ? d4 : 4;
     return rule;
 }
 
-bool GetBianHaoGuiZe(FirebirdTransaction &transaction, const QString &key, TBianHaoGuiZeInfo &rule)
-{
+bool readNumberingRule(FirebirdTransaction &transaction, const QString &key, NumberingRule &rule) {
     try {
-        const DataTable rows = transaction.query("select * from bhgz where stm = " + SqlQuote(key));
+        const DataTable rows = transaction.query("select * from bhgz where stm = " + sqlQuote(key));
         if (rows.rowCount() == 1)
-            rule = DecodeBianHaoGuiZe(rows.value(0, "stm").toString(), rows.value(0, "qz").toString(),
-                                      rows.value(0, "bhw").toString());
+            rule = decodeNumberingRule(rows.value(0, "stm").toString(), rows.value(0, "qz").toString(),
+                                       rows.value(0, "bhw").toString());
         else
-            rule = DefaultBianHaoGuiZe(key);
+            rule = defaultNumberingRule(key);
         return true;
     } catch (const FirebirdError &e) {
-        WriteErrorLog(e.message(), AppInfo.LogFile, RuleReadErrorNumber);
+        writeErrorLog(e.message(), appPaths().logFile, RuleReadErrorNumber);
         return false;
     }
 }
 
-QString BianHaoQianZui(const TBianHaoGuiZeInfo &rule, const QDate &date)
-{
-    QString prefix = rule.QianZui + date.toString(rule.Nian == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"));
-    if (rule.Yue == 2)
+QString numberPrefix(const NumberingRule &rule, const QDate &date) {
+    QString prefix =
+        rule.prefix + date.toString(rule.yearDigits == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"));
+    if (rule.monthDigits == 2)
         prefix += date.toString(QStringLiteral("MM"));
-    if (rule.Ri == 2)
+    if (rule.dayDigits == 2)
         prefix += date.toString(QStringLiteral("dd"));
     return prefix;
 }
 
-bool CreateBianHao(FirebirdTransaction &transaction, const TBianHaoGuiZeInfo &rule, const QString &view,
-                   QString &number)
-{
+bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &rule, const QString &view,
+                        QString &number) {
     number.clear();
-    const QString prefix = BianHaoQianZui(rule, Clock::today());
-    const int ruleLength = int(prefix.size()) + rule.Sun;
+    const QString prefix = numberPrefix(rule, Clock::today());
+    const int ruleLength = int(prefix.size()) + rule.runningDigits;
     try {
         qint64 highest = highestOfLength(transaction, view, prefix, ruleLength);
         // Longer numbers exist only once the rule's digits ran out; look while they go on.
@@ -115,16 +109,17 @@ bool CreateBianHao(FirebirdTransaction &transaction, const TBianHaoGuiZeInfo &ru
             highest = std::max(highest, longer);
         }
         const QString running = QString::number(std::max<qint64>(highest, 0) + 1);
-        number = prefix + DupString(QStringLiteral("0"), rule.Sun - int(running.size())) + running;
+        number =
+            prefix + repeatString(QStringLiteral("0"), rule.runningDigits - int(running.size())) + running;
         return true;
     } catch (const FirebirdError &e) {
-        WriteErrorLog(e.message() + " sql:" + view + " " + prefix, AppInfo.LogFile, NumberQueryErrorNumber);
+        writeErrorLog(e.message() + " sql:" + view + " " + prefix, appPaths().logFile,
+                      NumberQueryErrorNumber);
         return false;
     }
 }
 
-QString NewSerialKey()
-{
+QString newSerialKey() {
     static QDateTime last;
     QDateTime now = Clock::now();
     // Keys compare by their text, which is the time to the millisecond.
@@ -134,15 +129,15 @@ QString NewSerialKey()
     return now.toString(QStringLiteral("yyyyMMddhhmmsszzz"));
 }
 
-QStringList ReplacePlaceholders(const QStringList &statements, const QString &serialKey, const QString &number)
-{
+QStringList replacePlaceholders(const QStringList &statements, const QString &serialKey,
+                                const QString &number) {
     QStringList out;
     out.reserve(statements.size());
     for (const QString &statement : statements) {
         QString s = statement.trimmed();
         if (!number.isNull())
-            s.replace(DjbhPlaceholder, number);
-        s.replace(LshPlaceholder, serialKey);
+            s.replace(NumberPlaceholder, number);
+        s.replace(SerialKeyPlaceholder, serialKey);
         out << s;
     }
     return out;

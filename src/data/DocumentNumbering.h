@@ -9,34 +9,33 @@ class FirebirdTransaction;
 
 // A numbering rule, decoded from its bhgz row: prefix, then the year (2 or 4 digits), the
 // month and the day (0 or 2 digits each) and the running number (0 to 6 digits).
-struct TBianHaoGuiZeInfo
-{
-    QString MinCen;                 // rule key: the view whose numbers it governs
-    QString QianZui = QStringLiteral("No.");
-    int Nian = 4;
-    int Yue = 2;
-    int Ri = 2;
-    int Sun = 3;
+struct NumberingRule {
+    QString key; // rule key: the view whose numbers it governs
+    QString prefix = QStringLiteral("No.");
+    int yearDigits = 4;
+    int monthDigits = 2;
+    int dayDigits = 2;
+    int runningDigits = 3;
 
-    friend bool operator==(const TBianHaoGuiZeInfo &, const TBianHaoGuiZeInfo &) = default;
+    friend bool operator==(const NumberingRule &, const NumberingRule &) = default;
 };
 
 // Where a new document's number and serial key go in the statements a form builds.
-inline const QString DjbhPlaceholder = QStringLiteral("||D|J|B|H||");
-inline const QString LshPlaceholder = QStringLiteral("||L|S|H||");
+inline const QString NumberPlaceholder = QStringLiteral("||D|J|B|H||");
+inline const QString SerialKeyPlaceholder = QStringLiteral("||L|S|H||");
 
 // The rule used when a key has no row (or more than one).
-TBianHaoGuiZeInfo DefaultBianHaoGuiZe(const QString &key);
-// Decodes the four bhw digits; a bhw shorter than four characters counts as "4223", and each
-// digit out of its range takes its default.
-TBianHaoGuiZeInfo DecodeBianHaoGuiZe(const QString &key, const QString &prefix, const QString &bhw);
+NumberingRule defaultNumberingRule(const QString &key);
+// Decodes the four digits of bhgz.bhw (`widths`); a value shorter than four characters counts as "4223", and
+// each digit out of its range takes its default.
+NumberingRule decodeNumberingRule(const QString &key, const QString &prefix, const QString &widths);
 
 // Reads the rule for `key` (any letter case) in the transaction. False, with a log entry, when
 // bhgz cannot be read.
-bool GetBianHaoGuiZe(FirebirdTransaction &transaction, const QString &key, TBianHaoGuiZeInfo &rule);
+bool readNumberingRule(FirebirdTransaction &transaction, const QString &key, NumberingRule &rule);
 
 // The fixed part of a number on `date`: prefix + year + month + day as the rule says.
-QString BianHaoQianZui(const TBianHaoGuiZeInfo &rule, const QDate &date);
+QString numberPrefix(const NumberingRule &rule, const QDate &date);
 
 // The next number of `view` under `rule` for the clock's current date. Empty (and a log entry)
 // when the numbers cannot be read.
@@ -47,15 +46,15 @@ QString BianHaoQianZui(const TBianHaoGuiZeInfo &rule, const QDate &date);
 // searched too, so the sequence goes on (…9999, 10000, 10001) instead of repeating its last
 // number and refusing every save until the period ends. A number whose tail is not a whole
 // number (typed by hand) is skipped rather than restarting the sequence at 1.
-bool CreateBianHao(FirebirdTransaction &transaction, const TBianHaoGuiZeInfo &rule, const QString &view,
-                   QString &number);
+bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &rule, const QString &view,
+                        QString &number);
 
 // A serial key "yyyyMMddhhmmsszzz" from the clock. Keys are the primary key of documents, so a
 // key is never handed out twice in a run: when the clock has not moved past the last key (two
 // saves in one millisecond, or a clock set back), the key is the last one plus a millisecond.
-QString NewSerialKey();
+QString newSerialKey();
 
 // Each statement trimmed, with every number placeholder replaced by `number` and every
 // serial-key placeholder by `serialKey` (a null `number` leaves number placeholders alone).
-QStringList ReplacePlaceholders(const QStringList &statements, const QString &serialKey,
+QStringList replacePlaceholders(const QStringList &statements, const QString &serialKey,
                                 const QString &number = QString());

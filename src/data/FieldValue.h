@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-// The value of one column in the current row of a TMyDataSet, read the way the column is
+// The value of one column in the current row of a DataSet, read the way the column is
 // needed. A null value reads as 0, an empty text or an invalid date.
 class FieldValue final {
 public:

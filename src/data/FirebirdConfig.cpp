@@ -1,9 +1,9 @@
 #include "FirebirdConfig.h"
 
-QSqlDatabase FirebirdConfig::configure(const QString &connectionName, const QString &path)
-{
-    QSqlDatabase db = QSqlDatabase::contains(connectionName) ? QSqlDatabase::database(connectionName, false)
-                                                             : QSqlDatabase::addDatabase(Driver, connectionName);
+QSqlDatabase FirebirdConfig::configure(const QString &connectionName, const QString &path) {
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(Driver, connectionName);
     db.setDatabaseName(path);
     db.setHostName(QString());
     db.setUserName(QString::fromLatin1(UserName));

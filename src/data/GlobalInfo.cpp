@@ -4,10 +4,32 @@
 #include <QDir>
 #include <QFileInfo>
 
-TAppInfo_lum AppInfo;
-TZtInfo ZtInfo;
-TXtszInfo XtszInfo;
-bool AskOnClose = true;
+AppPaths &appPaths() {
+    static AppPaths paths;
+    return paths;
+}
+
+AccountSetInfo &currentAccountSet() {
+    static AccountSetInfo info;
+    return info;
+}
+
+SystemSettings &systemSettings() {
+    static SystemSettings settings;
+    return settings;
+}
+
+namespace {
+bool g_askOnClose = true;
+}
+
+bool askOnClose() {
+    return g_askOnClose;
+}
+
+void setAskOnClose(bool ask) {
+    g_askOnClose = ask;
+}
 
 namespace {
 
@@ -30,24 +52,26 @@ QString homeFromArguments(const QStringList &arguments) {
 
 } // namespace
 
-void SetAppInfo(const QStringList &arguments) {
+void initAppPaths(const QStringList &arguments) {
     QString home = homeFromArguments(arguments);
     if (home.isEmpty())
         home = qEnvironmentVariable("LUMORA_HOME");
     if (home.isEmpty())
         home = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                             : QFileInfo(arguments.value(0)).absolutePath();
-    AppInfo.Name = ProductName + QStringLiteral("_单机版");
-    AppInfo.AppPath = withSlash(home);
-    AppInfo.DataPath = AppInfo.AppPath + QStringLiteral("data/");
-    AppInfo.SetPath = AppInfo.AppPath + QStringLiteral("set/");
-    AppInfo.LogFile = AppInfo.SetPath + QStringLiteral("Log.txt");
-    AppInfo.IniFile = AppInfo.SetPath + QStringLiteral("Set.Ini");
+    AppPaths &paths = appPaths();
+    paths.name = ProductName + QStringLiteral("_单机版");
+    paths.programFolder = withSlash(home);
+    paths.dataFolder = paths.programFolder + QStringLiteral("data/");
+    paths.settingsFolder = paths.programFolder + QStringLiteral("set/");
+    paths.logFile = paths.settingsFolder + QStringLiteral("Log.txt");
+    paths.iniFile = paths.settingsFolder + QStringLiteral("Set.Ini");
 }
 
-void SetZtInfo(const QString &name, const QString &dirName) {
-    ZtInfo.Name = name;
-    ZtInfo.DirName = dirName;
-    ZtInfo.Path = AppInfo.DataPath + dirName + u'/';
-    ZtInfo.IniFile = ZtInfo.Path + QStringLiteral("Set.Ini");
+void setCurrentAccountSet(const QString &name, const QString &folderName) {
+    AccountSetInfo &set = currentAccountSet();
+    set.name = name;
+    set.folderName = folderName;
+    set.path = appPaths().dataFolder + folderName + u'/';
+    set.iniFile = set.path + QStringLiteral("Set.Ini");
 }

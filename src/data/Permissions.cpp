@@ -1,6 +1,6 @@
 #include "Permissions.h"
 
-const char *const QuanXianMinCen[Permissions::Count] = {
+const char *const PermissionNames[Permissions::Count] = {
     "起",
     "无需",
     "系统设置",
@@ -50,5 +50,5 @@ const char *const QuanXianMinCen[Permissions::Count] = {
 QString Permissions::name(int n) {
     if (n < 1 || n > Count)
         return {};
-    return QString::fromUtf8(QuanXianMinCen[n - 1]);
+    return QString::fromUtf8(PermissionNames[n - 1]);
 }

@@ -31,4 +31,4 @@ QString name(int n);
 } // namespace Permissions
 
 // The names in number order: entry n-1 names permission n.
-extern const char *const QuanXianMinCen[Permissions::Count];
+extern const char *const PermissionNames[Permissions::Count];

@@ -13,8 +13,8 @@
 // the value a caller passes (as the integer 0) where a list is optional; an empty list is a
 // list with no element (bounds 0 and -1), which is something else.
 //
-//     dm.dmGetSj2({sqlPage, sqlCount}, results, 2);  // a list of two queries, bounds 0..1
-//     dm.dmExcSql(statements, {}, error, cmd, 8);     // no follow-up list
+//     dm.readText({sqlPage, sqlCount}, results, 2);  // a list of two queries, bounds 0..1
+//     dm.execute(statements, {}, error, cmd, 8);     // no follow-up list
 class VariantArray final {
 public:
     // No list.

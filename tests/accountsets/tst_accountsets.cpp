@@ -3,16 +3,16 @@
 // database files in a fresh program folder.
 #include "AccountSets.h"
 #include "DataGenerator.h"
+#include "DataModule.h"
 #include "DataPacket.h"
 #include "DemoAccountSet.h"
 #include "FirebirdConnection.h"
 #include "FirebirdTransaction.h"
 #include "FixedClock.h"
 #include "GlobalInfo.h"
+#include "Operator.h"
 #include "PasswordDigest.h"
 #include "ScriptedDialogService.h"
-#include "TDm1.h"
-#include "TUser.h"
 #include "TestHome.h"
 
 #include <QDir>
@@ -95,18 +95,18 @@ private:
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<TDm1> m_dm;
+    std::unique_ptr<DataModule> m_dm;
     QString m_settings;
 };
 
 void TestAccountSets::init() {
     m_home = std::make_unique<TestHome>();
-    SetAppInfo({QStringLiteral("test"), QStringLiteral("--home"), m_home->path()});
-    m_settings = AppInfo.DataPath + QStringLiteral("main.mdb");
+    initAppPaths({QStringLiteral("test"), QStringLiteral("--home"), m_home->path()});
+    m_settings = appPaths().dataFolder + QStringLiteral("main.mdb");
     m_dialogs = std::make_unique<ScriptedDialogService>();
-    m_dm = std::make_unique<TDm1>();
-    CurUser = TUser();
-    AskOnClose = true;
+    m_dm = std::make_unique<DataModule>();
+    currentOperator() = Operator();
+    setAskOnClose(true);
 }
 
 void TestAccountSets::cleanup() {
@@ -119,9 +119,9 @@ void TestAccountSets::cleanup() {
 
 void TestAccountSets::logIn(const QString &folder) {
     addListEntry(m_settings, QStringLiteral("账套一"), folder);
-    SetZtInfo(QStringLiteral("账套一"), folder);
+    setCurrentAccountSet(QStringLiteral("账套一"), folder);
     QString error;
-    QVERIFY(m_dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QString()), error));
+    QVERIFY(m_dm->logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error));
 }
 
 void TestAccountSets::listedFoldersStayOthersGo() {
@@ -131,18 +131,18 @@ void TestAccountSets::listedFoldersStayOthersGo() {
     // A link to a folder elsewhere goes as a link; what it points to stays.
     QTemporaryDir outside;
     QFile(outside.path() + QStringLiteral("/precious.txt")).open(QIODevice::WriteOnly);
-    QVERIFY(QFile::link(outside.path(), AppInfo.DataPath + QStringLiteral("link")));
+    QVERIFY(QFile::link(outside.path(), appPaths().dataFolder + QStringLiteral("link")));
 
-    AccountSets::RemoveUnlistedFolders({QStringLiteral("ABC"), QStringLiteral("kept")});
+    AccountSets::removeUnlistedFolders({QStringLiteral("ABC"), QStringLiteral("kept")});
 
     QStringList left =
-        QDir(AppInfo.DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        QDir(appPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     left.sort();
     QCOMPARE(left, (QStringList{QStringLiteral("Kept"), QStringLiteral("abc"), QStringLiteral("main.mdb")}));
     QVERIFY(QFile::exists(outside.path() + QStringLiteral("/precious.txt")));
 
-    AccountSets::RemoveUnlistedFolders({});
-    QCOMPARE(QDir(AppInfo.DataPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    AccountSets::removeUnlistedFolders({});
+    QCOMPARE(QDir(appPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("main.mdb")});
 }
 
@@ -180,7 +180,7 @@ void TestAccountSets::newAccountSetTexts() {
     QFETCH(QString, message);
     QFETCH(QString, storedFolder);
     NewAccountSet details{name, folder, QString()};
-    QCOMPARE(AccountSets::CheckNewAccountSet(details), message);
+    QCOMPARE(AccountSets::checkNewAccountSet(details), message);
     QCOMPARE(details.folder, storedFolder);
 }
 
@@ -214,50 +214,50 @@ void TestAccountSets::createRefusals() {
     QFETCH(QString, message);
     addListEntry(m_settings, QStringLiteral("demo公司"), QStringLiteral("abc"));
     m_home->addAccountSet(QStringLiteral("abc"));
-    execute(AppInfo.DataPath + QStringLiteral("abc/data.mdb"), QStringLiteral("delete from bhgz"));
-    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    execute(appPaths().dataFolder + QStringLiteral("abc/data.mdb"), QStringLiteral("delete from bhgz"));
+    QVERIFY(m_dm->openSettingsDatabase());
 
     m_dialogs->queueInput(password);
     AccountSets sets(*m_dm);
     bool asked = false;
-    QVERIFY(!sets.dmXinJianZangTao([&](NewAccountSet &details) {
+    QVERIFY(!sets.create([&](NewAccountSet &details) {
         asked = true;
         details = {name, folder, QString()};
         return true;
     }));
     QCOMPARE(asked, password == AdminPassword);
     QCOMPARE(m_dialogs->lastMessage().text, message);
-    m_dm->CloseDm();
+    m_dm->closeConnections();
     QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("abc")});
     // The existing account set is untouched.
-    QCOMPARE(
-        scalar(AppInfo.DataPath + QStringLiteral("abc/data.mdb"), QStringLiteral("select count(*) from bhgz"))
-            .toInt(),
-        0);
-    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("neu")));
+    QCOMPARE(scalar(appPaths().dataFolder + QStringLiteral("abc/data.mdb"),
+                    QStringLiteral("select count(*) from bhgz"))
+                 .toInt(),
+             0);
+    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("neu")));
 }
 
 void TestAccountSets::createMakesAnEmptyAccountSet() {
     // The template may hold data; a new account set starts from the reset state anyway.
-    execute(AppInfo.AppPath + QStringLiteral("defzt/data.mdb"),
+    execute(appPaths().programFolder + QStringLiteral("defzt/data.mdb"),
             QStringLiteral("insert into ygzl (id, ygxm, kdl) values ('77', '模板员工', 0)"));
     // An empty leftover folder of the same name is no obstacle.
-    QDir().mkpath(AppInfo.DataPath + QStringLiteral("abc1"));
-    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    QDir().mkpath(appPaths().dataFolder + QStringLiteral("abc1"));
+    QVERIFY(m_dm->openSettingsDatabase());
     m_dialogs->queueInput(AdminPassword);
     AccountSets sets(*m_dm);
-    QVERIFY(sets.dmXinJianZangTao([](NewAccountSet &details) {
+    QVERIFY(sets.create([](NewAccountSet &details) {
         details = {QStringLiteral("新公司"), QStringLiteral("abc1"), QStringLiteral("备注'引号")};
         return true;
     }));
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("创建成功！"));
-    m_dm->CloseDm();
+    m_dm->closeConnections();
 
     QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("abc1")});
     QCOMPARE(scalar(m_settings, QStringLiteral("select bz from ztlb")).toString(),
              QStringLiteral("备注'引号"));
-    const QString data = AppInfo.DataPath + QStringLiteral("abc1/data.mdb");
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("abc1/dymb.mdb")));
+    const QString data = appPaths().dataFolder + QStringLiteral("abc1/data.mdb");
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("abc1/dymb.mdb")));
     QCOMPARE(scalar(data, QStringLiteral("select count(*) from ygzl")).toInt(), 1);
     QCOMPARE(scalar(data, QStringLiteral("select ygxm || '/' || kdl || '/' || char_length(qx) from ygzl"))
                  .toString(),
@@ -270,75 +270,75 @@ void TestAccountSets::deleteAsksThenRemovesTheEntry() {
     addListEntry(m_settings, QStringLiteral("甲"), QStringLiteral("a1"));
     addListEntry(m_settings, QStringLiteral("乙"), QStringLiteral("b1"));
     m_home->addAccountSet(QStringLiteral("a1"));
-    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    QVERIFY(m_dm->openSettingsDatabase());
     AccountSets sets(*m_dm);
 
     m_dialogs->queueInput(AdminPassword);
     m_dialogs->queueAnswer(false);
-    QVERIFY(!sets.dmSanCuZangTao(QStringLiteral("甲")));
+    QVERIFY(!sets.remove(QStringLiteral("甲")));
     QCOMPARE(m_dialogs->lastMessage().text,
              QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！"));
 
     m_dialogs->queueInput(AdminPassword);
     m_dialogs->queueAnswer(true);
-    QVERIFY(sets.dmSanCuZangTao(QStringLiteral("甲")));
+    QVERIFY(sets.remove(QStringLiteral("甲")));
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("删除账套成功！"));
-    m_dm->CloseDm();
+    m_dm->closeConnections();
     QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("b1")});
     // The folder goes with the next list fill, not before.
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("a1/data.mdb")));
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("a1/data.mdb")));
 }
 
 void TestAccountSets::administratorPasswordNeedsExactlyOneRow() {
     execute(m_settings, QStringLiteral("delete from ztglmm"));
-    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    QVERIFY(m_dm->openSettingsDatabase());
     AccountSets sets(*m_dm);
     m_dialogs->queueInput(AdminPassword);
-    QVERIFY(!sets.ZangTaoGuanLiMiMaYanZen());
+    QVERIFY(!sets.verifyAdministratorPassword());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("由于软件被非法更改，密码验证出错！"));
 
     m_dialogs->queueInputCancel();
-    QVERIFY(!sets.ZangTaoGuanLiMiMaYanZen());
+    QVERIFY(!sets.verifyAdministratorPassword());
     QCOMPARE(m_dialogs->lastMessage().kind, DialogMessage::Kind::Input);
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("请输入管理密码(默认密码为“537”)："));
     QCOMPARE(m_dialogs->lastMessage().mask, QChar(u'*'));
 }
 
 void TestAccountSets::administratorPasswordChange() {
-    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    QVERIFY(m_dm->openSettingsDatabase());
     AccountSets sets(*m_dm);
     m_dialogs->queueInput(AdminPassword);
     m_dialogs->queueInput(QStringLiteral("new"));
     m_dialogs->queueInput(QStringLiteral("other"));
-    QVERIFY(!sets.dmXiuGaiGuanLiMiMa());
+    QVERIFY(!sets.changeAdministratorPassword());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("您两次输入的密码不一致!"));
 
     m_dialogs->queueInput(AdminPassword);
     m_dialogs->queueInput(QStringLiteral(" new"));
     m_dialogs->queueInput(QStringLiteral("new "));
-    QVERIFY(sets.dmXiuGaiGuanLiMiMa());
+    QVERIFY(sets.changeAdministratorPassword());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("密码修改成功！"));
 
     m_dialogs->queueInput(AdminPassword);
-    QVERIFY(!sets.ZangTaoGuanLiMiMaYanZen());
+    QVERIFY(!sets.verifyAdministratorPassword());
     m_dialogs->queueInput(QStringLiteral("new"));
-    QVERIFY(sets.ZangTaoGuanLiMiMaYanZen());
+    QVERIFY(sets.verifyAdministratorPassword());
 }
 
 void TestAccountSets::enteringRecreatesAMissingFolder() {
-    SetZtInfo(QStringLiteral("甲"), QStringLiteral("gone"));
-    QVERIFY(AccountSets::PrepareAccountSetFolder());
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("gone/data.mdb")));
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("gone/dymb.mdb")));
-    QVERIFY(QFileInfo(AppInfo.DataPath + QStringLiteral("gone/data.mdb")).isWritable());
+    setCurrentAccountSet(QStringLiteral("甲"), QStringLiteral("gone"));
+    QVERIFY(AccountSets::prepareFolder());
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("gone/data.mdb")));
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("gone/dymb.mdb")));
+    QVERIFY(QFileInfo(appPaths().dataFolder + QStringLiteral("gone/data.mdb")).isWritable());
 
     // Without a template there is nothing to copy: the operator is told, nothing half made stays.
-    QVERIFY(QDir(AppInfo.AppPath + QStringLiteral("defzt")).removeRecursively());
-    SetZtInfo(QStringLiteral("乙"), QStringLiteral("other"));
-    QVERIFY(!AccountSets::PrepareAccountSetFolder());
+    QVERIFY(QDir(appPaths().programFolder + QStringLiteral("defzt")).removeRecursively());
+    setCurrentAccountSet(QStringLiteral("乙"), QStringLiteral("other"));
+    QVERIFY(!AccountSets::prepareFolder());
     QCOMPARE(m_dialogs->lastMessage().text,
              QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
-    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("other")));
+    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("other")));
 }
 
 void TestAccountSets::resetEmptiesAFilledAccountSet() {
@@ -354,7 +354,7 @@ void TestAccountSets::resetEmptiesAFilledAccountSet() {
     QVERIFY2(GenerateAccountSetData(folder + QStringLiteral("data.mdb"), o, &error), qPrintable(error));
     execute(folder + QStringLiteral("data.mdb"), QStringLiteral("update ygzl set kdl = 1"));
 
-    QVERIFY(AccountSets::ChuShiHuaZangTaoKu(folder + QStringLiteral("data.mdb")));
+    QVERIFY(AccountSets::clearDatabase(folder + QStringLiteral("data.mdb")));
     const QString data = folder + QStringLiteral("data.mdb");
     for (const char *table : {"shdzb", "shdcb", "wldwzl", "wldwfl", "spzl", "spfl", "ygfl", "xtsz"})
         QCOMPARE(scalar(data, QStringLiteral("select count(*) from ") + QLatin1String(table)).toInt(), 0);
@@ -370,8 +370,8 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
             QStringLiteral("insert into ygzl (id, ygxm, kdl) values ('9', '备份前员工', 0)"));
     // A pooled read connection is open on the database while it is replaced.
     VariantArray results;
-    QVERIFY(m_dm->dmGetSj2({QStringLiteral("select count(*) from ygzl")}, results, 2));
-    QVERIFY(m_dm->connectionPool() && m_dm->connectionPool()->count() > 0);
+    QVERIFY(m_dm->readText({QStringLiteral("select count(*) from ygzl")}, results, 2));
+    QVERIFY(m_dm->readPool() && m_dm->readPool()->count() > 0);
 
     FixedClock clock(QDateTime(QDate(2011, 11, 7), QTime(9, 30)));
     QTemporaryDir backups;
@@ -381,7 +381,7 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
     m_dialogs->queueFile(chosen);
     QStringList progress;
     AccountSets sets(*m_dm);
-    sets.Ztbf([&progress](const QString &line) { progress << line; });
+    sets.backUpCurrent([&progress](const QString &line) { progress << line; });
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("账套数据备份成功！"));
     const DialogMessage save = m_dialogs->messages().first();
     QCOMPARE(save.kind, DialogMessage::Kind::SaveFile);
@@ -396,16 +396,16 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
     m_dialogs->queueAnswer(true);
     m_dialogs->queueFile(file);
     m_dialogs->queueAnswer(true);
-    QVERIFY(sets.ZtHf());
+    QVERIFY(sets.restoreCurrent());
     QCOMPARE(
         m_dialogs->texts(),
         (QStringList{QStringLiteral("此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"),
                      QStringLiteral("请选择备份文件"),
                      QStringLiteral("请再次确认，您要将要恢复的账套名为：账套一"),
                      QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！")}));
-    QVERIFY(!AskOnClose);
-    QVERIFY(!m_dm->SqlCon1.isOpen());
-    QVERIFY(!m_dm->connectionPool());
+    QVERIFY(!askOnClose());
+    QVERIFY(!m_dm->accountSetConnection().isOpen());
+    QVERIFY(!m_dm->readPool());
 
     QCOMPARE(
         scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
@@ -447,13 +447,13 @@ void TestAccountSets::restoreRefusesWhatIsNotAnAccountSetBackup() {
     m_dialogs->queueFile(file);
     m_dialogs->queueAnswer(true);
     AccountSets sets(*m_dm);
-    QVERIFY(!sets.ZtHf());
+    QVERIFY(!sets.restoreCurrent());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("写入数据库时失败！"));
-    QVERIFY(AskOnClose);
+    QVERIFY(askOnClose());
     // The account set is as it was, open again, and nothing is left beside it.
-    QVERIFY(m_dm->SqlCon1.isOpen());
-    QVERIFY(m_dm->SqlConZangTaoLieBiao.isOpen());
-    m_dm->CloseDm();
+    QVERIFY(m_dm->accountSetConnection().isOpen());
+    QVERIFY(m_dm->settingsConnection().isOpen());
+    m_dm->closeConnections();
     QCOMPARE(scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select djbh from shdzb")).toString(),
              QStringLiteral("No-AFTER"));
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
@@ -471,8 +471,8 @@ void TestAccountSets::failedBackupKeepsTheOldFile() {
     QString error;
     m_dialogs->queueFile(file);
     m_dialogs->queueAnswer(true);
-    QVERIFY(!AccountSets::BeiFenZangTao(AppInfo.DataPath + QStringLiteral("missing/data.mdb"),
-                                        QStringLiteral("x"), error));
+    QVERIFY(!AccountSets::backUp(appPaths().dataFolder + QStringLiteral("missing/data.mdb"),
+                                 QStringLiteral("x"), error));
     QCOMPARE(error, QStringLiteral("备份时出错！"));
     QCOMPARE(m_dialogs->texts().last(), QStringLiteral("文件已存在，确认覆盖目标文件吗？"));
     QFile f(file);
@@ -483,9 +483,9 @@ void TestAccountSets::failedBackupKeepsTheOldFile() {
     // A folder that cannot be written (here: below a plain file, which even root cannot use).
     const QString folder = m_home->addAccountSet(QStringLiteral("abc"));
     m_dialogs->queueFile(file + QStringLiteral("/sub/new.LumBak"));
-    QVERIFY(!AccountSets::BeiFenZangTao(folder + QStringLiteral("data.mdb"), QStringLiteral("abc"), error));
+    QVERIFY(!AccountSets::backUp(folder + QStringLiteral("data.mdb"), QStringLiteral("abc"), error));
     QCOMPARE(error, QStringLiteral("备份时出错！"));
-    QFile log(AppInfo.LogFile);
+    QFile log(appPaths().logFile);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("错误号：201110280827")));
 }
@@ -495,22 +495,22 @@ void TestAccountSets::backupCancelledAndRefused() {
     logIn(QStringLiteral("abc"));
     AccountSets sets(*m_dm);
     m_dialogs->queueFile(QString());
-    sets.Ztbf();
+    sets.backUpCurrent();
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("操作被用户取消！"));
 
     // Withdrawn in the database after the login: the data module's check sees it.
-    execute(AppInfo.DataPath + QStringLiteral("abc/data.mdb"),
+    execute(appPaths().dataFolder + QStringLiteral("abc/data.mdb"),
             QStringLiteral("update ygzl set qx = '11111'"));
     m_dialogs->clear();
-    sets.Ztbf();
+    sets.backUpCurrent();
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("当前用户没有“数据备份”权限！")});
-    QVERIFY(!sets.ZtHf());
+    QVERIFY(!sets.restoreCurrent());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("当前用户没有“数据恢复”权限！"));
-    QVERIFY(m_dm->SqlCon1.isOpen());
+    QVERIFY(m_dm->accountSetConnection().isOpen());
     m_dialogs->queueAnswer(true);
-    QVERIFY(!sets.QingChuSuoYouSuJu());
+    QVERIFY(!sets.clearAllData());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("清除数据失败！该操作需要：清除所有数据 权限"));
-    QVERIFY(AskOnClose);
+    QVERIFY(askOnClose());
 }
 
 void TestAccountSets::clearAllData() {
@@ -520,34 +520,34 @@ void TestAccountSets::clearAllData() {
     AccountSets sets(*m_dm);
 
     m_dialogs->queueAnswer(false);
-    QVERIFY(!sets.QingChuSuoYouSuJu());
-    QVERIFY(AskOnClose);
+    QVERIFY(!sets.clearAllData());
+    QVERIFY(askOnClose());
 
     m_dialogs->queueAnswer(true);
-    QVERIFY(sets.QingChuSuoYouSuJu());
+    QVERIFY(sets.clearAllData());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("数据清除成功，软件将自动关闭！"));
-    QVERIFY(!AskOnClose);
-    m_dm->CloseDm();
+    QVERIFY(!askOnClose());
+    m_dm->closeConnections();
     QCOMPARE(
         scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
 }
 
 void TestAccountSets::demoListedOnceAtTheFirstStart() {
     // Without the filled folder there is nothing to offer, and nothing is remembered.
-    DemoAccountSet::ListOnFirstStart();
+    DemoAccountSet::listOnFirstStart();
     QVERIFY(listedFolders(m_settings).isEmpty());
-    QVERIFY(!DemoAccountSet::WasOffered());
+    QVERIFY(!DemoAccountSet::wasOffered());
 
     m_home->addAccountSet(QStringLiteral("demo"));
-    DemoAccountSet::ListOnFirstStart();
+    DemoAccountSet::listOnFirstStart();
     QCOMPARE(listedFolders(m_settings), QStringList{QStringLiteral("demo")});
     QCOMPARE(scalar(m_settings, QStringLiteral("select ztm from ztlb")).toString(),
              QStringLiteral("演示账套"));
-    QVERIFY(DemoAccountSet::WasOffered());
+    QVERIFY(DemoAccountSet::wasOffered());
 
     // Deleted by the operator: it stays deleted.
     execute(m_settings, QStringLiteral("delete from ztlb"));
-    DemoAccountSet::ListOnFirstStart();
+    DemoAccountSet::listOnFirstStart();
     QVERIFY(listedFolders(m_settings).isEmpty());
 }
 

@@ -44,8 +44,8 @@ void TestDialogService::boxesCarryTheirCaptionsAndTexts() {
     FixedClock clock(QDateTime(QDate(2011, 4, 14), QTime(9, 44)));
     const QString log = m_dir.filePath("captions/Log.txt");
 
-    ShowTiShi("保存成功！");
-    ShowErrorAndLog("删除失败！", "FOREIGN KEY", log, 201104140944);
+    showInfo("保存成功！");
+    showError("删除失败！", "FOREIGN KEY", log, 201104140944);
 
     const QList<DialogMessage> expected{
         {Kind::Information, "保存成功！", "友情提示："},
@@ -61,8 +61,8 @@ void TestDialogService::questionsAreAnsweredInOrder() {
     ScriptedDialogService dialogs;
     dialogs.queueAnswer(true);
     dialogs.queueAnswer(false);
-    QCOMPARE(AskYesNo("确认要删除吗？"), true);
-    QCOMPARE(AskYesNo("确认要关闭软件吗？"), false);
+    QCOMPARE(askYesNo("确认要删除吗？"), true);
+    QCOMPARE(askYesNo("确认要关闭软件吗？"), false);
     QCOMPARE(dialogs.texts(), QStringList({"确认要删除吗？", "确认要关闭软件吗？"}));
     QCOMPARE(dialogs.lastMessage().kind, Kind::Question);
     QCOMPARE(dialogs.lastMessage().caption, QString("友情提示："));
@@ -73,7 +73,7 @@ void TestDialogService::questionsAreAnsweredInOrder() {
 void TestDialogService::questionWithoutAnswerSaysNo() {
     ScriptedDialogService dialogs;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nothing queued.*确认要删除吗.*No"));
-    QCOMPARE(AskYesNo("确认要删除吗？"), false);
+    QCOMPARE(askYesNo("确认要删除吗？"), false);
     QCOMPARE(dialogs.unexpectedCalls(), 1);
     // The question is still recorded, so the test can see what was asked.
     QCOMPARE(dialogs.lastMessage().text, QString("确认要删除吗？"));
@@ -108,7 +108,7 @@ void TestDialogService::inputText() {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nothing queued.*Cancel"));
 
     QString value = "old";
-    QCOMPARE(InputText("请输入新密码!", value, '*', maxLength), ok);
+    QCOMPARE(inputBox("请输入新密码!", value, '*', maxLength), ok);
     QCOMPARE(value, result);
 
     DialogMessage expected{Kind::Input, "请输入新密码!", "友情提示", "old"};
@@ -145,7 +145,7 @@ void TestDialogService::backendIsRestoredAndFallbackSaysNo() {
         {
             ScriptedDialogService inner;
             QCOMPARE(dialogService(), &inner);
-            ShowTiShi("inner");
+            showInfo("inner");
         }
         QCOMPARE(dialogService(), &outer);
         QVERIFY(outer.messages().isEmpty());
@@ -154,23 +154,23 @@ void TestDialogService::backendIsRestoredAndFallbackSaysNo() {
 
     // With nothing installed no question may come back Yes, and the call is not lost silently.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No dialog backend.*No to.*确认"));
-    QCOMPARE(AskYesNo("确认？"), false);
+    QCOMPARE(askYesNo("确认？"), false);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No dialog backend.*cancelling input"));
     QString value = "keep";
-    QCOMPARE(InputText("x", value), false);
+    QCOMPARE(inputBox("x", value), false);
     QCOMPARE(value, QString("keep"));
 }
 
 void TestDialogService::logEntryFormat() {
     FixedClock clock(QDateTime(QDate(2011, 11, 7), QTime(9, 4, 5)));
     const QString log = m_dir.filePath("new/set/Log.txt"); // the folders do not exist yet
-    QVERIFY(WriteErrorLog("连接数据库失败", log, 201104140944));
+    QVERIFY(writeErrorLog("连接数据库失败", log, 201104140944));
     QCOMPARE(QString::fromUtf8(readAll(log)), QString("2011-11-07 09:04:05 错误号：201104140944\r\n"
                                                       "    错误内容：连接数据库失败\r\n"));
 
     // One place reports with an 8-digit number.
     clock.advance(3600 * 1000);
-    QVERIFY(WriteErrorLog("", log, 20110414));
+    QVERIFY(writeErrorLog("", log, 20110414));
     QVERIFY(readAll(log).startsWith(QString("2011-11-07 10:04:05 错误号：20110414\r\n"
                                             "    错误内容：\r\n"
                                             "2011-11-07 09:04:05")
@@ -200,7 +200,7 @@ void TestDialogService::logKeepsNewestFirstAndCutsAt100() {
         f.write((old.join("\r\n") + (old.isEmpty() ? "" : "\r\n")).toUtf8());
     }
 
-    QVERIFY(WriteErrorLog("new", log, 201104140944));
+    QVERIFY(writeErrorLog("new", log, 201104140944));
     const QStringList lines = QString::fromUtf8(readAll(log)).split("\r\n");
     QCOMPARE(lines.last(), QString()); // the final line break
     QCOMPARE(lines.size() - 1, kept + 2);
@@ -216,7 +216,7 @@ void TestDialogService::logReadsForeignLineEndings() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("first\nsecond"); // edited by hand: LF and no final line break
     }
-    QVERIFY(WriteErrorLog("第一行\n第二行", log, 1));
+    QVERIFY(writeErrorLog("第一行\n第二行", log, 1));
     const QStringList lines = QString::fromUtf8(readAll(log)).split("\r\n");
     QCOMPARE(lines.mid(1), QStringList({"    错误内容：第一行", "第二行", "first", "second", ""}));
 }
@@ -229,9 +229,9 @@ void TestDialogService::logFailureIsReported() {
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Cannot write error log"));
-    QVERIFY(!WriteErrorLog("x", blocker + "/Log.txt", 1));
+    QVERIFY(!writeErrorLog("x", blocker + "/Log.txt", 1));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error log has no file"));
-    QVERIFY(!WriteErrorLog("x", QString(), 1));
+    QVERIFY(!writeErrorLog("x", QString(), 1));
 }
 
 QTEST_GUILESS_MAIN(TestDialogService)

@@ -95,7 +95,7 @@ void TestFormTexts::checkUntouched() {
 
 void TestFormTexts::trimTouchesOnlyTextsAndKeepsFormatting() {
     SampleForm &form = *m_form;
-    TrimAllTexts(&form);
+    trimAllTexts(&form);
     QCOMPARE(form.edtName->text(), QString("张三"));
     QCOMPARE(form.memo->toPlainText(), QString("粗体 正文"));
     QTextCursor cursor(form.memo->document());
@@ -111,7 +111,7 @@ void TestFormTexts::trimTouchesOnlyTextsAndKeepsFormatting() {
 
 void TestFormTexts::clearEmptiesTextsAndResetsNumbers() {
     SampleForm &form = *m_form;
-    ClearAllTexts(&form);
+    clearAllTexts(&form);
     QCOMPARE(form.edtName->text(), QString());
     QCOMPARE(form.memo->toPlainText(), QString());
     QCOMPARE(form.plain->toPlainText(), QString());
@@ -124,7 +124,7 @@ void TestFormTexts::clearEmptiesTextsAndResetsNumbers() {
 
 void TestFormTexts::readOnlyReachesEveryEditor() {
     SampleForm &form = *m_form;
-    SetAllReadOnly(&form);
+    setAllReadOnly(&form);
     QVERIFY(form.edtName->isReadOnly());
     QVERIFY(form.memo->isReadOnly());
     QVERIFY(form.plain->isReadOnly());
@@ -138,9 +138,9 @@ void TestFormTexts::readOnlyReachesEveryEditor() {
 }
 
 void TestFormTexts::nullFormIsIgnored() {
-    TrimAllTexts(nullptr);
-    ClearAllTexts(nullptr);
-    SetAllReadOnly(nullptr);
+    trimAllTexts(nullptr);
+    clearAllTexts(nullptr);
+    setAllReadOnly(nullptr);
 }
 
 void TestFormTexts::alreadyTrimmedTextsStayUnchanged() {
@@ -149,7 +149,7 @@ void TestFormTexts::alreadyTrimmedTextsStayUnchanged() {
     form.edtName->setText(QStringLiteral("李四"));
     form.plain->setPlainText(QStringLiteral("一行"));
     form.plain->document()->clearUndoRedoStacks();
-    TrimAllTexts(&form);
+    trimAllTexts(&form);
     QCOMPARE(form.edtName->text(), QString("李四"));
     QVERIFY(!form.plain->document()->isUndoAvailable());
 }

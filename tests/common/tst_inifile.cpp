@@ -4,8 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestIniFile : public QObject
-{
+class TestIniFile : public QObject {
     Q_OBJECT
 private slots:
     void missingFileGivesDefaults();
@@ -21,8 +20,7 @@ private:
     int m_files = 0;
 };
 
-QString TestIniFile::write(const QByteArray &bytes)
-{
+QString TestIniFile::write(const QByteArray &bytes) {
     const QString path = m_dir.filePath(QString("f%1.ini").arg(++m_files));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -30,46 +28,43 @@ QString TestIniFile::write(const QByteArray &bytes)
     return path;
 }
 
-void TestIniFile::missingFileGivesDefaults()
-{
+void TestIniFile::missingFileGivesDefaults() {
     const QString path = m_dir.filePath("none/missing.ini");
-    QCOMPARE(IniReadString("k", "s", path, "def"), QString("def"));
-    QCOMPARE(IniReadInteger("k", "s", path, 7), 7);
-    QCOMPARE(IniReadBool("k", "s", path, true), true);
-    QVERIFY(IniWriteBool("k", "s", false, path)); // creates folder and file
-    QCOMPARE(IniReadBool("K", "S", path, true), false);
+    QCOMPARE(iniReadString("k", "s", path, "def"), QString("def"));
+    QCOMPARE(iniReadInteger("k", "s", path, 7), 7);
+    QCOMPARE(iniReadBool("k", "s", path, true), true);
+    QVERIFY(iniWriteBool("k", "s", false, path)); // creates folder and file
+    QCOMPARE(iniReadBool("K", "S", path, true), false);
 }
 
-void TestIniFile::namesIgnoreCaseAndOrderIsKept()
-{
+void TestIniFile::namesIgnoreCaseAndOrderIsKept() {
     const QString path = write("; comment\r\n[Beta]\r\nzeta=1\r\nAlpha=2\r\n\r\n[alpha]\r\nx=1\r\n");
     IniFile ini(path);
     QCOMPARE(ini.readInteger("BETA", "alpha", 0), 2);
-    ini.writeString("beta", "ALPHA", "3");  // replaces, keeps the key's own spelling
-    ini.writeString("Beta", "new", "n");    // appended after the section's last key
-    ini.writeString("Gamma", "g", "中文");  // new section at the end
+    ini.writeString("beta", "ALPHA", "3"); // replaces, keeps the key's own spelling
+    ini.writeString("Beta", "new", "n");   // appended after the section's last key
+    ini.writeString("Gamma", "g", "中文"); // new section at the end
     QVERIFY(ini.save());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()),
-             QString("; comment\r\n[Beta]\r\nzeta=1\r\nAlpha=3\r\nnew=n\r\n\r\n[alpha]\r\nx=1\r\n\r\n[Gamma]\r\ng=中文\r\n"));
+    QCOMPARE(QString::fromUtf8(f.readAll()), QString("; "
+                                                     "comment\r\n[Beta]\r\nzeta=1\r\nAlpha=3\r\nnew="
+                                                     "n\r\n\r\n[alpha]\r\nx=1\r\n\r\n[Gamma]\r\ng=中文\r\n"));
     QCOMPARE(IniFile(path).sections(), (QStringList{"Beta", "alpha", "Gamma"}));
     QCOMPARE(IniFile(path).keys("beta"), (QStringList{"zeta", "Alpha", "new"}));
 }
 
-void TestIniFile::valuesAreWrittenVerbatim()
-{
+void TestIniFile::valuesAreWrittenVerbatim() {
     const QString path = m_dir.filePath("verbatim.ini");
     const QString value = "a,b;c\\d %e =f";
-    QVERIFY(IniWriteString("key", "sec", value, path));
-    QCOMPARE(IniReadString("key", "sec", path, {}), value);
+    QVERIFY(iniWriteString("key", "sec", value, path));
+    QCOMPARE(iniReadString("key", "sec", path, {}), value);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("[sec]\r\nkey=a,b;c\\d %e =f\r\n"));
 }
 
-void TestIniFile::damagedFileReadsWhatItCan_data()
-{
+void TestIniFile::damagedFileReadsWhatItCan_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("expected");
     QTest::newRow("truncated header") << QByteArray("[s\r\nk=5") << -1;
@@ -80,20 +75,18 @@ void TestIniFile::damagedFileReadsWhatItCan_data()
     QTest::newRow("empty") << QByteArray() << -1;
 }
 
-void TestIniFile::damagedFileReadsWhatItCan()
-{
+void TestIniFile::damagedFileReadsWhatItCan() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, expected);
-    QCOMPARE(IniReadInteger("k", "s", write(bytes), -1), expected);
+    QCOMPARE(iniReadInteger("k", "s", write(bytes), -1), expected);
 }
 
-void TestIniFile::strArray()
-{
+void TestIniFile::strArray() {
     const QString path = m_dir.filePath("arr.ini");
     const QStringList defaults{"a", "b"};
-    QCOMPARE(IniReadStrArray("k", "s", path, defaults), defaults);
-    IniWriteString("k", "s", " x,,y, ", path);
-    QCOMPARE(IniReadStrArray("k", "s", path, defaults), (QStringList{"x", "", "y"}));
+    QCOMPARE(iniReadList("k", "s", path, defaults), defaults);
+    iniWriteString("k", "s", " x,,y, ", path);
+    QCOMPARE(iniReadList("k", "s", path, defaults), (QStringList{"x", "", "y"}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -3,8 +3,7 @@
 
 #include <QtTest>
 
-class TestMoney : public QObject
-{
+class TestMoney : public QObject {
     Q_OBJECT
 private slots:
     void parse_data();
@@ -18,8 +17,7 @@ private slots:
     void digitNumerals();
 };
 
-void TestMoney::parse_data()
-{
+void TestMoney::parse_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("units");
@@ -35,8 +33,7 @@ void TestMoney::parse_data()
     QTest::newRow("overflow") << "9999999999999999999" << false << qint64(0);
 }
 
-void TestMoney::parse()
-{
+void TestMoney::parse() {
     QFETCH(QString, text);
     QFETCH(bool, valid);
     QFETCH(qint64, units);
@@ -46,8 +43,7 @@ void TestMoney::parse()
         QCOMPARE(m->units(), units);
 }
 
-void TestMoney::format_data()
-{
+void TestMoney::format_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
@@ -60,71 +56,85 @@ void TestMoney::format_data()
     QTest::newRow("more decimals than kept") << "0.1234" << 6 << "0.123400";
 }
 
-void TestMoney::format()
-{
+void TestMoney::format() {
     QFETCH(QString, value);
     QFETCH(int, decimals);
     QFETCH(QString, expected);
     QCOMPARE(Money::fromString(value).toString(decimals), expected);
 }
 
-void TestMoney::multiply()
-{
+void TestMoney::multiply() {
     QCOMPARE((Money::fromString("3") * Money::fromString("0.3333")).toPlainString(), QString("0.9999"));
     QCOMPARE((Money::fromString("0.0005") * Money::fromString("0.1")).toPlainString(), QString("0.0001"));
     QCOMPARE((Money::fromString("-1.5") * Money::fromString("2.25")).toPlainString(), QString("-3.375"));
     QCOMPARE((Money::fromString("0.1") + Money::fromString("0.2")), Money::fromString("0.3"));
 }
 
-void TestMoney::capitals_data()
-{
+void TestMoney::capitals_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("10.5") << "10.5" << "壹拾元零伍角整";
-    QTest::newRow("100.07") << "100.07" << "壹佰元零柒分整";
-    QTest::newRow("1005") << "1005" << "壹仟零伍元整";
-    QTest::newRow("12345.67") << "12345.67" << "壹万贰仟叁佰肆拾伍元陆角柒分整";
-    QTest::newRow("101000") << "101000" << "壹拾万零壹仟元整";
-    QTest::newRow("20000001") << "20000001" << "贰仟万零壹元整";
-    QTest::newRow("-8.3") << "-8.3" << "负捌元叁角整";
-    QTest::newRow("0.001") << "0.001" << "零元整";
-    QTest::newRow("100000") << "100000" << "壹拾万元整";
-    QTest::newRow("1000000") << "1000000" << "壹佰万元整";
-    QTest::newRow("10000000.5") << "10000000.5" << "壹仟万元零伍角整";
-    QTest::newRow("1010") << "1010" << "壹仟零壹拾元整";
-    QTest::newRow("0.5") << "0.5" << "伍角整";
-    QTest::newRow("0.05") << "0.05" << "伍分整";
-    QTest::newRow("half to even, down") << "0.285" << "贰角捌分整";
-    QTest::newRow("half to even, up") << "0.295" << "叁角整";
-    QTest::newRow("rounds up into the yuan") << "9.995" << "壹拾元整";
-    QTest::newRow("1100000") << "1100000" << "壹佰壹拾万元整";
-    QTest::newRow("hundred million") << "100000000" << "壹亿元整";
-    QTest::newRow("1234567890.12") << "1234567890.12" << "壹拾贰亿叁仟肆佰伍拾陆万柒仟捌佰玖拾元零壹角贰分整";
+    QTest::newRow("10.5") << "10.5"
+                          << "壹拾元零伍角整";
+    QTest::newRow("100.07") << "100.07"
+                            << "壹佰元零柒分整";
+    QTest::newRow("1005") << "1005"
+                          << "壹仟零伍元整";
+    QTest::newRow("12345.67") << "12345.67"
+                              << "壹万贰仟叁佰肆拾伍元陆角柒分整";
+    QTest::newRow("101000") << "101000"
+                            << "壹拾万零壹仟元整";
+    QTest::newRow("20000001") << "20000001"
+                              << "贰仟万零壹元整";
+    QTest::newRow("-8.3") << "-8.3"
+                          << "负捌元叁角整";
+    QTest::newRow("0.001") << "0.001"
+                           << "零元整";
+    QTest::newRow("100000") << "100000"
+                            << "壹拾万元整";
+    QTest::newRow("1000000") << "1000000"
+                             << "壹佰万元整";
+    QTest::newRow("10000000.5") << "10000000.5"
+                                << "壹仟万元零伍角整";
+    QTest::newRow("1010") << "1010"
+                          << "壹仟零壹拾元整";
+    QTest::newRow("0.5") << "0.5"
+                         << "伍角整";
+    QTest::newRow("0.05") << "0.05"
+                          << "伍分整";
+    QTest::newRow("half to even, down") << "0.285"
+                                        << "贰角捌分整";
+    QTest::newRow("half to even, up") << "0.295"
+                                      << "叁角整";
+    QTest::newRow("rounds up into the yuan") << "9.995"
+                                             << "壹拾元整";
+    QTest::newRow("1100000") << "1100000"
+                             << "壹佰壹拾万元整";
+    QTest::newRow("hundred million") << "100000000"
+                                     << "壹亿元整";
+    QTest::newRow("1234567890.12") << "1234567890.12"
+                                   << "壹拾贰亿叁仟肆佰伍拾陆万柒仟捌佰玖拾元零壹角贰分整";
 }
 
-void TestMoney::capitals()
-{
+void TestMoney::capitals() {
     QFETCH(QString, amount);
     QFETCH(QString, expected);
-    QCOMPARE(JinEDaXie(Money::fromString(amount)), expected);
+    QCOMPARE(amountInCapitals(Money::fromString(amount)), expected);
 }
 
-void TestMoney::capitalsAtTheLimitOfTheSchema()
-{
+void TestMoney::capitalsAtTheLimitOfTheSchema() {
     // NUMERIC(18,4) holds 14 integer digits; no floating point may blur the fen.
-    const QString s = JinEDaXie(Money::fromString("99999999999999.9950"));
+    const QString s = amountInCapitals(Money::fromString("99999999999999.9950"));
     QVERIFY(s.endsWith(QStringLiteral("整")));
     QVERIFY(!s.contains(QStringLiteral("角")));
-    QCOMPARE(JinEDaXie(Money::fromString("-99999999999999.99")).left(1), QStringLiteral("负"));
-    QVERIFY(JinEDaXie(Money::fromString("12345678901234.56")).endsWith(QStringLiteral("伍角陆分整")));
+    QCOMPARE(amountInCapitals(Money::fromString("-99999999999999.99")).left(1), QStringLiteral("负"));
+    QVERIFY(amountInCapitals(Money::fromString("12345678901234.56")).endsWith(QStringLiteral("伍角陆分整")));
 }
 
-void TestMoney::digitNumerals()
-{
-    QCOMPARE(ShuZiDaXie(0), QStringLiteral("零"));
-    QCOMPARE(ShuZiDaXie(9), QStringLiteral("玖"));
-    QCOMPARE(ShuZiDaXie(-3), QStringLiteral("叁"));
-    QCOMPARE(ShuZiDaXie(10), QString());
+void TestMoney::digitNumerals() {
+    QCOMPARE(chineseDigit(0), QStringLiteral("零"));
+    QCOMPARE(chineseDigit(9), QStringLiteral("玖"));
+    QCOMPARE(chineseDigit(-3), QStringLiteral("叁"));
+    QCOMPARE(chineseDigit(10), QString());
 }
 
 QTEST_GUILESS_MAIN(TestMoney)

@@ -36,7 +36,7 @@ void TestPasswordDigest::digest_data() {
 void TestPasswordDigest::digest() {
     QFETCH(QString, password);
     QFETCH(QString, expected);
-    QCOMPARE(PasswordDigest(password), expected);
+    QCOMPARE(passwordDigest(password), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordDigest)

@@ -106,9 +106,9 @@ void TestQtDialogService::messageBoxes() {
 
     bool result = false;
     if (kind == 0)
-        ShowTiShi(text);
+        showInfo(text);
     else if (kind == 1)
-        result = AskYesNo(text);
+        result = askYesNo(text);
     else
         dialogService()->error(text, DialogCaptions::error());
 
@@ -191,7 +191,7 @@ void TestQtDialogService::inputText() {
     });
 
     QString value = "旧值";
-    QCOMPARE(InputText("请输入新密码!", value, mask.isEmpty() ? QChar() : mask.at(0), maxLength), ok);
+    QCOMPARE(inputBox("请输入新密码!", value, mask.isEmpty() ? QChar() : mask.at(0), maxLength), ok);
     QCOMPARE(value, result);
     QCOMPARE(seenMaxLength, maxLength > 0 ? maxLength : 32767);
     if (mask.isEmpty()) {

@@ -7,16 +7,14 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-class TestSqlQuote : public QObject
-{
+class TestSqlQuote : public QObject {
     Q_OBJECT
 private slots:
     void roundTrip_data();
     void roundTrip();
 };
 
-void TestSqlQuote::roundTrip_data()
-{
+void TestSqlQuote::roundTrip_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("quotes") << "O'Brien's ''quoted'' '";
     QTest::newRow("backslashes") << R"(C:\data\ \' \\)";
@@ -28,21 +26,20 @@ void TestSqlQuote::roundTrip_data()
     QTest::newRow("10000 characters") << QString(QStringLiteral("送'货\\%_")).repeated(1250);
 }
 
-void TestSqlQuote::roundTrip()
-{
+void TestSqlQuote::roundTrip() {
     QFETCH(QString, text);
     TestHome home;
     QSqlDatabase db = home.open(home.addAccountSet("q") + "data.mdb");
     QSqlQuery q(db);
     // Stored into a note's remark (a blob would hide length limits; bz is the longest text).
     const QString stored = text.left(500);
-    QVERIFY2(q.exec("insert into shdzb (lsh, djbh, bz) values ('1', 'No-1', " + SqlQuote(stored) + ")"),
+    QVERIFY2(q.exec("insert into shdzb (lsh, djbh, bz) values ('1', 'No-1', " + sqlQuote(stored) + ")"),
              qPrintable(q.lastError().text()));
     QVERIFY(q.exec("select bz from shdzb where lsh = '1'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), stored);
     // The whole text as a literal of its own.
-    QVERIFY2(q.exec("select cast(" + SqlQuote(text) + " as blob sub_type text) from rdb$database"),
+    QVERIFY2(q.exec("select cast(" + sqlQuote(text) + " as blob sub_type text) from rdb$database"),
              qPrintable(q.lastError().text()));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), text);

@@ -1,12 +1,12 @@
 // Data packets, the in-memory data set and the command packet: what windows exchange must come
 // back exactly as it went in, and damaged input must be refused whole.
+#include "CommandQueue.h"
 #include "DataPacket.h"
+#include "DataSet.h"
 #include "FirebirdConnection.h"
 #include "FirebirdError.h"
 #include "FirebirdTransaction.h"
 #include "Money.h"
-#include "TCommandList.h"
-#include "TMyDataSet.h"
 #include "TestHome.h"
 
 #include <QtTest>
@@ -163,10 +163,10 @@ void TestDataPacket::refusedTextPackets() {
     QVERIFY(!error.isEmpty());
     QVERIFY(table == before);
 
-    TMyDataSet dataSet;
-    dataSet.SetCds(before);
-    QVERIFY(!dataSet.SetXmlData(packet));
-    QCOMPARE(dataSet.RecordCount(), before.rowCount());
+    DataSet dataSet;
+    dataSet.setTable(before);
+    QVERIFY(!dataSet.loadTextPacket(packet));
+    QCOMPARE(dataSet.recordCount(), before.rowCount());
 }
 
 void TestDataPacket::refusedBinaryPackets_data() {
@@ -194,60 +194,60 @@ void TestDataPacket::refusedBinaryPackets() {
 }
 
 void TestDataPacket::dataSetCursorAndLocate() {
-    TMyDataSet dataSet(&m_con);
-    dataSet.SetCommandText(
+    DataSet dataSet(&m_con);
+    dataSet.setCommandText(
         "select id, ygxm, kdl from ygzl union all select 'Y2', 'Abc', 0 from rdb$database");
-    dataSet.Open();
-    QCOMPARE(dataSet.RecordCount(), 2);
-    QCOMPARE(dataSet.FieldByName("YGXM").asString(), QStringLiteral("默认员工"));
-    QCOMPARE(dataSet.FieldByName("kdl").asInteger(), 1);
+    dataSet.open();
+    QCOMPARE(dataSet.recordCount(), 2);
+    QCOMPARE(dataSet.field("YGXM").asString(), QStringLiteral("默认员工"));
+    QCOMPARE(dataSet.field("kdl").asInteger(), 1);
 
-    QVERIFY(dataSet.Locate("ygxm", {"abc"}, TMyDataSet::CaseInsensitive));
-    QCOMPARE(dataSet.FieldByName("id").asString(), QStringLiteral("Y2"));
-    QVERIFY(!dataSet.Locate("ygxm", {"abc"}));
-    QCOMPARE(dataSet.RecNo(), 1); // a failed search leaves the cursor
-    QVERIFY(dataSet.Locate("ygxm;kdl", {"默认", 1}, TMyDataSet::PartialKey));
-    QCOMPARE(dataSet.RecNo(), 0);
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, dataSet.FieldByName("nope"));
+    QVERIFY(dataSet.locate("ygxm", {"abc"}, DataSet::CaseInsensitive));
+    QCOMPARE(dataSet.field("id").asString(), QStringLiteral("Y2"));
+    QVERIFY(!dataSet.locate("ygxm", {"abc"}));
+    QCOMPARE(dataSet.recordNumber(), 1); // a failed search leaves the cursor
+    QVERIFY(dataSet.locate("ygxm;kdl", {"默认", 1}, DataSet::PartialKey));
+    QCOMPARE(dataSet.recordNumber(), 0);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, dataSet.field("nope"));
 
     // A window's copy through the text packet reads the same.
-    TMyDataSet copy;
-    QVERIFY(copy.SetXmlData(dataSet.XmlData()));
-    QVERIFY(copy.Cds() == dataSet.Cds());
+    DataSet copy;
+    QVERIFY(copy.loadTextPacket(dataSet.textPacket()));
+    QVERIFY(copy.table() == dataSet.table());
 
-    dataSet.Close();
-    dataSet.SetCommandText("select djje from shdzb");
-    dataSet.Open();
-    QVERIFY(dataSet.Eof());
-    QVERIFY(dataSet.FieldByName("djje").isNull());
+    dataSet.close();
+    dataSet.setCommandText("select djje from shdzb");
+    dataSet.open();
+    QVERIFY(dataSet.atEnd());
+    QVERIFY(dataSet.field("djje").isNull());
 
-    dataSet.SetCommandText("select from nowhere");
-    QVERIFY_THROWS_EXCEPTION(FirebirdError, dataSet.Open());
-    QCOMPARE(dataSet.RecordCount(), 0);
+    dataSet.setCommandText("select from nowhere");
+    QVERIFY_THROWS_EXCEPTION(FirebirdError, dataSet.open());
+    QCOMPARE(dataSet.recordCount(), 0);
 }
 
 void TestDataPacket::commandPacketRoundTrip() {
-    TCommandInfo cmd;
-    cmd.MessageID = MessageIds::RecordChanged;
-    cmd.Par1 = QStringLiteral("shdzbst");
-    cmd.Par2 = VariantArray{QStringLiteral("L1"), QStringLiteral("L2")}.toVariant();
-    cmd.NeiRon = VariantArray::withBounds(0, 1);
-    cmd.NeiRon[1] = DataPacket::toText(m_allKinds);
-    cmd.CtrlFormHandle = 4711;
+    Command cmd;
+    cmd.messageId = MessageIds::RecordChanged;
+    cmd.param1 = QStringLiteral("shdzbst");
+    cmd.param2 = VariantArray{QStringLiteral("L1"), QStringLiteral("L2")}.toVariant();
+    cmd.packets = VariantArray::withBounds(0, 1);
+    cmd.packets[1] = DataPacket::toText(m_allKinds);
+    cmd.senderHandle = 4711;
 
-    const VariantArray packet = TCommandList::CmdInfoToOle(cmd);
+    const VariantArray packet = CommandQueue::toPacket(cmd);
     QCOMPARE(packet.lowBound(), 0);
     QCOMPARE(packet.highBound(), 4);
-    QCOMPARE(TCommandList::CmdInfoFromOle(packet), cmd);
+    QCOMPARE(CommandQueue::fromPacket(packet), cmd);
 
     // A packet with other bounds of the same length reads the same.
     const VariantArray shifted = VariantArray::fromList(packet.values(), 1);
-    QCOMPARE(TCommandList::CmdInfoFromOle(shifted), cmd);
+    QCOMPARE(CommandQueue::fromPacket(shifted), cmd);
 
-    // "No list" in NeiRon stays no list.
-    TCommandInfo plain;
-    plain.MessageID = MessageIds::OwnPasswordChanged;
-    QCOMPARE(TCommandList::CmdInfoFromOle(TCommandList::CmdInfoToOle(plain)), plain);
+    // "No list" in packets stays no list.
+    Command plain;
+    plain.messageId = MessageIds::OwnPasswordChanged;
+    QCOMPARE(CommandQueue::fromPacket(CommandQueue::toPacket(plain)), plain);
 }
 
 void TestDataPacket::commandPacketOfWrongShape_data() {
@@ -261,33 +261,33 @@ void TestDataPacket::commandPacketOfWrongShape_data() {
 void TestDataPacket::commandPacketOfWrongShape() {
     QFETCH(VariantArray, packet);
 
-    const TCommandInfo cmd = TCommandList::CmdInfoFromOle(packet);
-    QCOMPARE(cmd.MessageID, -1);
-    QVERIFY(!cmd.Par1.isValid());
+    const Command cmd = CommandQueue::fromPacket(packet);
+    QCOMPARE(cmd.messageId, -1);
+    QVERIFY(!cmd.param1.isValid());
 }
 
 void TestDataPacket::commandQueueOrderAndIndex() {
-    TCommandList list;
-    list.DelFirstCommand(); // nothing to remove: no harm
-    list.AddCommand(1131, "a", QVariant(), VariantArray());
-    TCommandInfo second;
-    second.MessageID = 1132;
-    second.CtrlFormHandle = 7;
-    list.AddCommand(second);
-    QCOMPARE(list.CmdCount(), 2);
-    QCOMPARE(TCommandList::CmdInfoFromOle(list.ToOlle(1)), second);
+    CommandQueue list;
+    list.removeFirst(); // nothing to remove: no harm
+    list.add(1131, "a", QVariant(), VariantArray());
+    Command second;
+    second.messageId = 1132;
+    second.senderHandle = 7;
+    list.add(second);
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(CommandQueue::fromPacket(list.packetAt(1)), second);
     for (const int bad : {2, -1}) {
         try {
-            list.ToOlle(bad);
+            list.packetAt(bad);
             QFAIL("an index past the queue was accepted");
         } catch (const std::out_of_range &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Inx Is Biger than Count"));
         }
     }
-    list.DelFirstCommand();
-    TCommandInfo first;
-    QVERIFY(list.FirstCommand(first));
-    QCOMPARE(first.MessageID, 1132);
+    list.removeFirst();
+    Command first;
+    QVERIFY(list.first(first));
+    QCOMPARE(first.messageId, 1132);
 }
 
 QTEST_GUILESS_MAIN(TestDataPacket)

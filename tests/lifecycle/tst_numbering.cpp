@@ -12,8 +12,7 @@
 
 #include <memory>
 
-class TestNumbering : public QObject
-{
+class TestNumbering : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -33,60 +32,55 @@ private slots:
 private:
     QString next(const QString &view = QStringLiteral("shdzbst"));
     void addNote(const QString &djbh);
-    void setRule(const QString &prefix, const QString &bhw);
+    void setRule(const QString &prefix, const QString &widths);
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<FirebirdConnection> m_db;
     int m_notes = 0;
 };
 
-void TestNumbering::init()
-{
+void TestNumbering::init() {
     m_home = std::make_unique<TestHome>();
     m_db = std::make_unique<FirebirdConnection>();
     m_db->open(m_home->addAccountSet("n") + "data.mdb");
     Clock::setFixed(QDateTime(QDate(2011, 11, 7), QTime(9, 36, 23, 123)));
 }
 
-void TestNumbering::cleanup()
-{
+void TestNumbering::cleanup() {
     Clock::useSystem();
     m_db.reset();
     m_home.reset();
 }
 
-QString TestNumbering::next(const QString &view)
-{
+QString TestNumbering::next(const QString &view) {
     FirebirdTransaction t(*m_db);
-    TBianHaoGuiZeInfo rule;
-    if (!GetBianHaoGuiZe(t, view, rule))
+    NumberingRule rule;
+    if (!readNumberingRule(t, view, rule))
         return "rule failed";
     QString number;
-    if (!CreateBianHao(t, rule, view, number))
+    if (!nextDocumentNumber(t, rule, view, number))
         return "number failed";
     return number;
 }
 
-void TestNumbering::addNote(const QString &djbh)
-{
+void TestNumbering::addNote(const QString &djbh) {
     FirebirdTransaction t(*m_db);
-    t.execute("insert into shdzb (lsh, djbh) values (" + SqlQuote(QString::number(++m_notes)) + ", " +
-              SqlQuote(djbh) + ")");
+    t.execute("insert into shdzb (lsh, djbh) values (" + sqlQuote(QString::number(++m_notes)) + ", " +
+              sqlQuote(djbh) + ")");
     t.commit();
 }
 
-void TestNumbering::setRule(const QString &prefix, const QString &bhw)
-{
+void TestNumbering::setRule(const QString &prefix, const QString &widths) {
     FirebirdTransaction t(*m_db);
     t.execute("delete from bhgz");
-    t.execute("insert into bhgz (stm, qz, bhw) values ('shdzbst', " + SqlQuote(prefix) + ", " + SqlQuote(bhw) + ")");
+    t.execute("insert into bhgz (stm, qz, bhw) values ('shdzbst', " + sqlQuote(prefix) + ", " +
+              sqlQuote(widths) + ")");
     t.commit();
 }
 
-void TestNumbering::decode_data()
-{
-    QTest::addColumn<QString>("bhw");
-    QTest::addColumn<QList<int>>("expected"); // Nian, Yue, Ri, Sun
+void TestNumbering::decode_data() {
+    QTest::addColumn<QString>("widths");
+    QTest::addColumn<QList<int>>("expected"); // yearDigits, monthDigits, dayDigits, runningDigits
     QTest::newRow("usual") << "4204" << QList<int>{4, 2, 0, 4};
     QTest::newRow("too short counts as 4223") << "42" << QList<int>{4, 2, 2, 3};
     QTest::newRow("empty") << "" << QList<int>{4, 2, 2, 3};
@@ -96,32 +90,29 @@ void TestNumbering::decode_data()
     QTest::newRow("letters") << "x?ab" << QList<int>{4, 2, 2, 4};
 }
 
-void TestNumbering::decode()
-{
-    QFETCH(QString, bhw);
+void TestNumbering::decode() {
+    QFETCH(QString, widths);
     QFETCH(QList<int>, expected);
-    const TBianHaoGuiZeInfo r = DecodeBianHaoGuiZe("k", "P", bhw);
-    QCOMPARE((QList<int>{r.Nian, r.Yue, r.Ri, r.Sun}), expected);
+    const NumberingRule r = decodeNumberingRule("k", "P", widths);
+    QCOMPARE((QList<int>{r.yearDigits, r.monthDigits, r.dayDigits, r.runningDigits}), expected);
 }
 
-void TestNumbering::ruleKeyIgnoresCase()
-{
+void TestNumbering::ruleKeyIgnoresCase() {
     for (const QString key : {"SHDZBST", "shdzbst", "Shdzbst"}) {
         FirebirdTransaction t(*m_db);
-        TBianHaoGuiZeInfo rule;
-        QVERIFY(GetBianHaoGuiZe(t, key, rule));
-        QCOMPARE(rule.QianZui, QString("No-"));
-        QCOMPARE(rule.Sun, 4);
+        NumberingRule rule;
+        QVERIFY(readNumberingRule(t, key, rule));
+        QCOMPARE(rule.prefix, QString("No-"));
+        QCOMPARE(rule.runningDigits, 4);
     }
     // No row: the default rule.
     FirebirdTransaction t(*m_db);
-    TBianHaoGuiZeInfo rule;
-    QVERIFY(GetBianHaoGuiZe(t, "xsdst", rule));
-    QCOMPARE(rule, DefaultBianHaoGuiZe("xsdst"));
+    NumberingRule rule;
+    QVERIFY(readNumberingRule(t, "xsdst", rule));
+    QCOMPARE(rule, defaultNumberingRule("xsdst"));
 }
 
-void TestNumbering::sequenceFollowsTheCalendar()
-{
+void TestNumbering::sequenceFollowsTheCalendar() {
     // The fresh account set's rule: "No-", four-digit year, month, no day, four digits.
     QCOMPARE(next(), QString("No-2011110001"));
     addNote(next());
@@ -150,8 +141,7 @@ void TestNumbering::sequenceFollowsTheCalendar()
     QCOMPARE(next(), QString("SH1112"));
 }
 
-void TestNumbering::otherNumbersDoNotDisturb()
-{
+void TestNumbering::otherNumbersDoNotDisturb() {
     addNote("No-2011110005");
     addNote("No-20111100099"); // longer than the rule
     addNote("No-201111ABCD");  // typed by hand: not a number
@@ -161,8 +151,7 @@ void TestNumbering::otherNumbersDoNotDisturb()
     QCOMPARE(next(), QString("No-2011110100"));
 }
 
-void TestNumbering::prefixWithSpecialCharacters()
-{
+void TestNumbering::prefixWithSpecialCharacters() {
     for (const QString prefix : {"O'K", "A%", "B_", "%", "_"}) {
         setRule(prefix, "4204");
         const QString base = prefix + "201111";
@@ -176,8 +165,7 @@ void TestNumbering::prefixWithSpecialCharacters()
     }
 }
 
-void TestNumbering::overflowKeepsNumbersUnique()
-{
+void TestNumbering::overflowKeepsNumbersUnique() {
     setRule("T", "2001");
     for (int i = 1; i <= 9; ++i)
         addNote("T11" + QString::number(i));
@@ -188,39 +176,37 @@ void TestNumbering::overflowKeepsNumbersUnique()
     QCOMPARE(next(), QString("T1112"));
 }
 
-void TestNumbering::noRunningDigits()
-{
+void TestNumbering::noRunningDigits() {
     setRule("Z", "2000");
     QCOMPARE(next(), QString("Z111"));
     addNote("Z111");
     QCOMPARE(next(), QString("Z112"));
 }
 
-void TestNumbering::serialKeysAreUnique()
-{
-    const QString first = NewSerialKey();
+void TestNumbering::serialKeysAreUnique() {
+    const QString first = newSerialKey();
     QCOMPARE(first.size(), 17);
     QVERIFY(first.startsWith("20111107093623"));
     QString previous = first;
     for (int i = 0; i < 50; ++i) { // the clock stands still
-        const QString key = NewSerialKey();
+        const QString key = newSerialKey();
         QCOMPARE(key.size(), 17);
         QVERIFY2(key > previous, qPrintable(key + " after " + previous));
         previous = key;
     }
     Clock::advance(60 * 1000);
-    QCOMPARE(NewSerialKey(), QString("20111107093723123"));
+    QCOMPARE(newSerialKey(), QString("20111107093723123"));
 }
 
-void TestNumbering::placeholders()
-{
+void TestNumbering::placeholders() {
     const QStringList in{"  insert into shdzb (lsh, djbh) values ('||L|S|H||', '||D|J|B|H||')  ",
                          "insert into shdcb (lsh, xh) values ('||L|S|H||', 1) -- ||L|S|H||"};
-    QCOMPARE(ReplacePlaceholders(in, "K", "N"),
+    QCOMPARE(replacePlaceholders(in, "K", "N"),
              (QStringList{"insert into shdzb (lsh, djbh) values ('K', 'N')",
                           "insert into shdcb (lsh, xh) values ('K', 1) -- K"}));
-    QCOMPARE(ReplacePlaceholders({"select * from shdzbst where lsh = '||L|S|H||' and x = '||D|J|B|H||'"}, "K"),
-             QStringList{"select * from shdzbst where lsh = 'K' and x = '||D|J|B|H||'"});
+    QCOMPARE(
+        replacePlaceholders({"select * from shdzbst where lsh = '||L|S|H||' and x = '||D|J|B|H||'"}, "K"),
+        QStringList{"select * from shdzbst where lsh = 'K' and x = '||D|J|B|H||'"});
 }
 
 QTEST_GUILESS_MAIN(TestNumbering)

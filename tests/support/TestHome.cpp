@@ -9,23 +9,22 @@
 #include <QUuid>
 #include <QtTest>
 
-bool copyFolder(const QString &from, const QString &to)
-{
+bool copyFolder(const QString &from, const QString &to) {
     if (!QDir().mkpath(to))
         return false;
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QString target = to + u'/' + it.fileName();
-        const bool ok = it.fileInfo().isDir() ? copyFolder(it.filePath(), target) : QFile::copy(it.filePath(), target);
+        const bool ok =
+            it.fileInfo().isDir() ? copyFolder(it.filePath(), target) : QFile::copy(it.filePath(), target);
         if (!ok)
             return false;
     }
     return true;
 }
 
-TestHome::TestHome()
-{
+TestHome::TestHome() {
     const QString bin = builtProgramFolder();
     QVERIFY2(QFile::exists(bin + "data/main.mdb"), "build the databases first (target lumora_databases)");
     QDir(m_dir.path()).mkpath("data");
@@ -34,8 +33,7 @@ TestHome::TestHome()
     QVERIFY(copyFolder(bin + "defzt", path() + "defzt"));
 }
 
-TestHome::~TestHome()
-{
+TestHome::~TestHome() {
     for (const QString &name : std::as_const(m_connections)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -45,26 +43,22 @@ TestHome::~TestHome()
     }
 }
 
-QString TestHome::path() const
-{
+QString TestHome::path() const {
     return m_dir.path() + u'/';
 }
 
-QString TestHome::addAccountSet(const QString &dir) const
-{
+QString TestHome::addAccountSet(const QString &dir) const {
     const QString folder = path() + "data/" + dir + u'/';
     if (!copyFolder(path() + "defzt", folder))
         qFatal("cannot copy defzt to %s", qPrintable(folder));
     return folder;
 }
 
-QString TestHome::builtProgramFolder()
-{
+QString TestHome::builtProgramFolder() {
     return QStringLiteral(LUMORA_BIN_DIR "/");
 }
 
-QSqlDatabase TestHome::open(const QString &file)
-{
+QSqlDatabase TestHome::open(const QString &file) {
     const QString name = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase db = FirebirdConfig::configure(name, file);
     if (!db.open())

@@ -6,8 +6,7 @@
 
 // A fresh program folder for one test: a copy of the built data/main.mdb and defzt/, and an
 // empty set/. Removed with the object.
-class TestHome final
-{
+class TestHome final {
 public:
     TestHome();
     ~TestHome();

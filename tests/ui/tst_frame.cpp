@@ -1,14 +1,14 @@
 // The form base and the main window without an account set: size memory, command delivery to
 // every window, the tab bar and its close buttons, the menus' permission tests.
+#include "DataModule.h"
+#include "FormBase.h"
 #include "FormRegistry.h"
+#include "FormTabBar.h"
 #include "IniFile.h"
+#include "MainWindow.h"
 #include "ModalDriver.h"
+#include "Operator.h"
 #include "ScriptedDialogService.h"
-#include "TDm1.h"
-#include "TFrmBase.h"
-#include "TFrmZuCuangKou.h"
-#include "TMyPageControl.h"
-#include "TUser.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -20,31 +20,31 @@
 namespace {
 
 // A working window that remembers what reached it.
-class TestForm final : public TFrmBase {
+class TestForm final : public FormBase {
 public:
-    explicit TestForm(QWidget *parent = nullptr) : TFrmBase(parent) {
+    explicit TestForm(QWidget *parent = nullptr) : FormBase(parent) {
         setWindowTitle(QStringLiteral("测试列表"));
     }
 
-    void ChuShiZhi() override {
-        sName = QStringLiteral("TestSname");
-        fIniFile = iniFile;
+    void initialize() override {
+        m_settingsName = QStringLiteral("TestSname");
+        m_iniFile = iniFile;
         headingOnSetUp = property("HeadingText").toString();
     }
-    void ExecuteCmd(TCommandInfo *Cmd) override { received << Cmd->MessageID; }
+    void executeCommand(Command *command) override { received << command->messageId; }
 
     QString iniFile;
     QString headingOnSetUp;
     QList<int> received;
 };
 
-const QString TestClass = QStringLiteral("TFrmSonHuoDanGuanLi");
+const QString TestClass = QStringLiteral("DeliveryNoteList");
 
-TUser operatorWith(const QString &permissions) {
-    TUser user;
-    user.ID = QStringLiteral("1");
-    user.Name = QStringLiteral("默认员工");
-    user.QuanXian = permissions;
+Operator operatorWith(const QString &permissions) {
+    Operator user;
+    user.id = QStringLiteral("1");
+    user.name = QStringLiteral("默认员工");
+    user.permissions = permissions;
     return user;
 }
 
@@ -68,12 +68,12 @@ private slots:
 
 private:
     std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<TDm1> m_dm;
+    std::unique_ptr<DataModule> m_dm;
 };
 
 void TestFrame::init() {
     m_dialogs = std::make_unique<ScriptedDialogService>();
-    m_dm = std::make_unique<TDm1>();
+    m_dm = std::make_unique<DataModule>();
 }
 
 void TestFrame::cleanup() {
@@ -84,7 +84,7 @@ void TestFrame::cleanup() {
     QCOMPARE(m_dialogs->pendingAnswers(), 0);
     m_dm.reset();
     m_dialogs.reset();
-    CurUser = TUser();
+    currentOperator() = Operator();
 }
 
 void TestFrame::sizeMemory_data() {
@@ -120,8 +120,8 @@ void TestFrame::sizeMemory() {
     if (!sizeable)
         form.setFixedSize(683, 471);
     form.iniFile = keepsSize ? ini : QString();
-    form.fIsShowModal = true;
-    form.ChuShiZhi();
+    form.setShownModally(true);
+    form.initialize();
     form.show();
     QCOMPARE(form.size(), shown);
 
@@ -139,79 +139,79 @@ void TestFrame::sizeMemory() {
 
 void TestFrame::everyWindowReceivesEveryCommand() {
     FormRegistry::add(TestClass, [](QWidget *parent) { return new TestForm(parent); });
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
-    CurUser = operatorWith(QString());
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    currentOperator() = operatorWith(QString());
     window.show();
-    auto *first = static_cast<TestForm *>(window.CreateMdiChild(TestClass, 2));
-    auto *second = static_cast<TestForm *>(window.CreateMdiChild(TestClass, 2));
+    auto *first = static_cast<TestForm *>(window.createMdiChild(TestClass, 2));
+    auto *second = static_cast<TestForm *>(window.createMdiChild(TestClass, 2));
     QVERIFY(first && second);
 
     QList<int> modalReceived;
     TestForm modal(&window);
     modal.setObjectName(QStringLiteral("modalTestForm"));
     whenModal(QStringLiteral("modalTestForm"), [this, &modal, &modalReceived](QWidget *) {
-        m_dm->commandList().AddCommand(1134, QStringLiteral("shdzb"), QVariant(), VariantArray());
-        m_dm->commandList().AddCommand(1136, QStringLiteral("shdzb"), QVariant(), VariantArray());
+        m_dm->commandQueue().add(1134, QStringLiteral("shdzb"), QVariant(), VariantArray());
+        m_dm->commandQueue().add(1136, QStringLiteral("shdzb"), QVariant(), VariantArray());
         // One command per tick, to every window: the modal one and those behind it.
-        m_dm->tmr1Timer();
-        m_dm->tmr1Timer();
+        m_dm->dispatchNextCommand();
+        m_dm->dispatchNextCommand();
         modalReceived = modal.received;
         modal.accept();
     });
-    modal.ShowModalForm();
+    modal.showModalForm();
     QCOMPARE(modalReceived, (QList<int>{1134, 1136}));
     QCOMPARE(first->received, (QList<int>{1134, 1136}));
     QCOMPARE(second->received, (QList<int>{1134, 1136}));
 
     // A closed child is gone and gets nothing more; the others still do.
-    first->MdiSubWindow()->close();
-    QTRY_COMPARE(window.MdiArea()->subWindowList().size(), 1);
-    m_dm->commandList().AddCommand(1135, QVariant(), QVariant(), VariantArray());
-    m_dm->tmr1Timer();
+    first->mdiSubWindow()->close();
+    QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 1);
+    m_dm->commandQueue().add(1135, QVariant(), QVariant(), VariantArray());
+    m_dm->dispatchNextCommand();
     QCOMPARE(second->received, (QList<int>{1134, 1136, 1135}));
 }
 
 void TestFrame::twoChildrenOfOneKindGetTwoTabs() {
     FormRegistry::add(TestClass, [](QWidget *parent) { return new TestForm(parent); });
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
-    CurUser = operatorWith(QString());
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    currentOperator() = operatorWith(QString());
     window.show();
-    TMyPageControl *tabs = window.PageControl();
-    TFrmBase *first = window.CreateMdiChild(TestClass, 2);
-    TFrmBase *second = window.CreateMdiChild(TestClass, 2);
+    FormTabBar *tabs = window.tabBar();
+    FormBase *first = window.createMdiChild(TestClass, 2);
+    FormBase *second = window.createMdiChild(TestClass, 2);
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->tabText(0), QStringLiteral("测试列表"));
     QCOMPARE(tabs->tabText(1), QStringLiteral("测试列表"));
-    QVERIFY(first->TabSheetName.startsWith(QStringLiteral("_TestSname")));
-    QVERIFY(first->TabSheetName != second->TabSheetName);
-    QCOMPARE(tabs->PageName(0), first->TabSheetName);
-    QCOMPARE(tabs->PageName(1), second->TabSheetName);
+    QVERIFY(first->tabName().startsWith(QStringLiteral("_TestSname")));
+    QVERIFY(first->tabName() != second->tabName());
+    QCOMPARE(tabs->pageName(0), first->tabName());
+    QCOMPARE(tabs->pageName(1), second->tabName());
     QCOMPARE(tabs->currentIndex(), 1);
-    QVERIFY(!tabs->CloseButton(0)->isVisible());
-    QVERIFY(tabs->CloseButton(1)->isVisible());
-    QCOMPARE(tabs->CloseButton(1)->objectName(), QStringLiteral("btn") + second->TabSheetName);
+    QVERIFY(!tabs->closeButton(0)->isVisible());
+    QVERIFY(tabs->closeButton(1)->isVisible());
+    QCOMPARE(tabs->closeButton(1)->objectName(), QStringLiteral("btn") + second->tabName());
 
     // Picking a tab brings its window to the front...
     tabs->setCurrentIndex(0);
-    QCOMPARE(window.MdiArea()->activeSubWindow(), first->MdiSubWindow());
-    QVERIFY(tabs->CloseButton(0)->isVisible());
-    QVERIFY(!tabs->CloseButton(1)->isVisible());
+    QCOMPARE(window.mdiArea()->activeSubWindow(), first->mdiSubWindow());
+    QVERIFY(tabs->closeButton(0)->isVisible());
+    QVERIFY(!tabs->closeButton(1)->isVisible());
     // ... and activating a window picks its tab.
-    window.MdiArea()->setActiveSubWindow(second->MdiSubWindow());
+    window.mdiArea()->setActiveSubWindow(second->mdiSubWindow());
     QCOMPARE(tabs->currentIndex(), 1);
 
     // The close button closes its own window only.
-    QPointer<TFrmBase> gone = second;
-    tabs->CloseButton(1)->click();
+    QPointer<FormBase> gone = second;
+    tabs->closeButton(1)->click();
     QTRY_VERIFY(gone.isNull());
     QCOMPARE(tabs->count(), 1);
-    QCOMPARE(tabs->PageName(0), first->TabSheetName);
-    QCOMPARE(window.MdiArea()->subWindowList().size(), 1);
-    QTRY_VERIFY(tabs->CloseButton(0)->isVisible());
+    QCOMPARE(tabs->pageName(0), first->tabName());
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+    QTRY_VERIFY(tabs->closeButton(0)->isVisible());
 
     // A child that closes itself (Escape, its own button) takes its tab along.
     first->reject();
-    QTRY_COMPARE(window.MdiArea()->subWindowList().size(), 0);
+    QTRY_COMPARE(window.mdiArea()->subWindowList().size(), 0);
     QCOMPARE(tabs->count(), 0);
     QVERIFY(m_dialogs->messages().isEmpty());
 }
@@ -246,37 +246,37 @@ void TestFrame::refusedAndMissingMenuItems_data() {
 void TestFrame::refusedAndMissingMenuItems() {
     QFETCH(QString, action);
     QFETCH(QString, message);
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
     // Permissions 1 to 36 only: 37 and 38 are refused, and so are 3 to 5 by their zeros.
-    CurUser = operatorWith(QStringLiteral("11000") + QString(31, u'1'));
+    currentOperator() = operatorWith(QStringLiteral("11000") + QString(31, u'1'));
     window.show();
     QAction *item = window.findChild<QAction *>(action);
     QVERIFY(item);
     QVERIFY(item->isVisible());
     item->trigger();
     QCOMPARE(m_dialogs->texts(), QStringList{message});
-    QCOMPARE(window.MdiArea()->subWindowList().size(), 0);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 0);
 }
 
 void TestFrame::menuOpensRegisteredWindows() {
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
-    CurUser = operatorWith(QString(44, u'1'));
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    currentOperator() = operatorWith(QString(44, u'1'));
     window.show();
-    FormRegistry::add(QStringLiteral("TFrmXiaoSouZenTiTonJiAnYue"),
+    FormRegistry::add(QStringLiteral("SalesOverallByMonth"),
                       [](QWidget *parent) { return new TestForm(parent); });
     window.findChild<QAction *>(QStringLiteral("actSalesOverallByMonth"))->trigger();
-    QCOMPARE(window.MdiArea()->subWindowList().size(), 1);
-    QCOMPARE(window.PageControl()->count(), 1);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(window.tabBar()->count(), 1);
 
     // The rule dialog learns which rule it edits before it sets itself up.
     QString heading;
     bool modal = false;
-    FormRegistry::add(QStringLiteral("TFrmBianHaoBuiZe"), [&heading, &modal](QWidget *parent) {
+    FormRegistry::add(QStringLiteral("NumberingRuleDialog"), [&heading, &modal](QWidget *parent) {
         auto *form = new TestForm(parent);
         form->setObjectName(QStringLiteral("ruleDialog"));
         whenModal(QStringLiteral("ruleDialog"), [form, &heading, &modal](QWidget *) {
             heading = form->headingOnSetUp;
-            modal = form->fIsShowModal;
+            modal = form->isShownModally();
             form->accept();
         });
         return form;
@@ -284,12 +284,12 @@ void TestFrame::menuOpensRegisteredWindows() {
     window.findChild<QAction *>(QStringLiteral("actNumberingRules"))->trigger();
     QCOMPARE(heading, QStringLiteral("送货单编号规则设置"));
     QVERIFY(modal);
-    QCOMPARE(window.MdiArea()->subWindowList().size(), 1);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
     QVERIFY(m_dialogs->messages().isEmpty());
 }
 
 void TestFrame::contactItems() {
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
     QList<QUrl> opened;
     window.openUrl = [&opened](const QUrl &url) {
         opened << url;

@@ -1,18 +1,18 @@
 // The program as an operator meets it, on a fresh program folder: the account-set chooser, the
 // login, the ready main window, the menu commands on the account set, and closing.
+#include "AccountSetChooser.h"
+#include "DataModule.h"
 #include "FirebirdConnection.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
-#include "LumGrid.h"
+#include "ListGrid.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
 #include "ModalDriver.h"
+#include "Operator.h"
 #include "PasswordDigest.h"
 #include "ScriptedDialogService.h"
-#include "TDm1.h"
-#include "TFrmDenLu.h"
-#include "TFrmZangTaoXuanZe.h"
-#include "TFrmZuCuangKou.h"
-#include "TUser.h"
 #include "TestHome.h"
 
 #include <QAction>
@@ -69,20 +69,20 @@ private slots:
 private:
     void listAccountSet(const QString &name, const QString &folder, bool withFolder = true);
     // A main window on account set a1 with "默认员工" logged in, without the start-up dialogs.
-    void logInDirectly(TFrmZuCuangKou &window);
+    void logInDirectly(MainWindow &window);
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
-    std::unique_ptr<TDm1> m_dm;
+    std::unique_ptr<DataModule> m_dm;
 };
 
 void TestStartUp::init() {
     m_home = std::make_unique<TestHome>();
     qputenv("LUMORA_HOME", m_home->path().toUtf8());
-    SetAppInfo(QCoreApplication::arguments());
+    initAppPaths(QCoreApplication::arguments());
     m_dialogs = std::make_unique<ScriptedDialogService>();
-    m_dm = std::make_unique<TDm1>();
-    AskOnClose = true;
+    m_dm = std::make_unique<DataModule>();
+    setAskOnClose(true);
 }
 
 void TestStartUp::cleanup() {
@@ -92,26 +92,26 @@ void TestStartUp::cleanup() {
     m_dm.reset();
     m_dialogs.reset();
     m_home.reset();
-    CurUser = TUser();
+    currentOperator() = Operator();
 }
 
 void TestStartUp::listAccountSet(const QString &name, const QString &folder, bool withFolder) {
-    execute(AppInfo.DataPath + QStringLiteral("main.mdb"),
+    execute(appPaths().dataFolder + QStringLiteral("main.mdb"),
             QStringLiteral("insert into ztlb (ztm, ztdir, jlrq) values ('%1', '%2', current_timestamp)")
                 .arg(name, folder));
     if (withFolder)
         m_home->addAccountSet(folder);
 }
 
-void TestStartUp::logInDirectly(TFrmZuCuangKou &window) {
+void TestStartUp::logInDirectly(MainWindow &window) {
     listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
-    SetZtInfo(QStringLiteral("公司甲"), QStringLiteral("a1"));
-    QVERIFY(m_dm->ConToZangTaoLieBiao());
+    setCurrentAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    QVERIFY(m_dm->openSettingsDatabase());
     QString error;
-    QVERIFY(m_dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QString()), error));
+    QVERIFY(m_dm->logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error));
     window.show();
-    QVERIFY(window.GetXtSz());
-    window.SetState();
+    QVERIFY(window.loadSystemSettings());
+    window.updateStatusBar();
 }
 
 void TestStartUp::startUpToTheReadyWindow() {
@@ -121,22 +121,22 @@ void TestStartUp::startUpToTheReadyWindow() {
     {
         // What an online update leaves behind, and a program INI file with garbage around the
         // one entry that counts.
-        QFile old(AppInfo.AppPath + QStringLiteral("app.tmp4"));
+        QFile old(appPaths().programFolder + QStringLiteral("app.tmp4"));
         QVERIFY(old.open(QIODevice::WriteOnly));
-        QFile ini(AppInfo.IniFile);
+        QFile ini(appPaths().iniFile);
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("\x01\xff\xfegarbage\r\n[ztxzSname\r\nFormWidth=-1\r\n[LastZangTao]\r\nLastZangTao="
                   "公司甲\r\n==\r\n");
     }
 
-    TFrmZuCuangKou window(*m_dm);
-    QSignalSpy finished(&window, &TFrmZuCuangKou::startUpFinished);
+    MainWindow window(*m_dm);
+    QSignalSpy finished(&window, &MainWindow::startUpFinished);
     int listed = 0;
     QString chosen;
     whenModal(QStringLiteral("FrmZangTaoXuanZe"), [&](QWidget *dialog) {
-        auto *chooser = static_cast<TFrmZangTaoXuanZe *>(dialog);
-        listed = chooser->List().rowCount();
-        chosen = chooser->List().value(chooser->CurrentRow(), QStringLiteral("ztm")).toString();
+        auto *chooser = static_cast<AccountSetChooser *>(dialog);
+        listed = chooser->list().rowCount();
+        chosen = chooser->list().value(chooser->currentRow(), QStringLiteral("ztm")).toString();
         click(dialog, "btn1");
     });
     QStringList loginMessages;
@@ -163,22 +163,23 @@ void TestStartUp::startUpToTheReadyWindow() {
 
     QCOMPARE(listed, 2);
     QCOMPARE(chosen, QStringLiteral("公司甲"));
-    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("junk")));
-    QVERIFY(!QFile::exists(AppInfo.AppPath + QStringLiteral("app.tmp4")));
+    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("junk")));
+    QVERIFY(!QFile::exists(appPaths().programFolder + QStringLiteral("app.tmp4")));
     QCOMPARE(names, QStringList{QStringLiteral("默认员工")});
     QCOMPARE(loginMessages, (QStringList{QStringLiteral("此用户不存在！"), QStringLiteral("用户密码错误！"),
                                          QStringLiteral("此用户不存在！")}));
     QCOMPARE(window.windowTitle(), QStringLiteral("Lumora送货单管理助手_单机版 V11.11.7"));
     QCOMPARE(child<QLabel>(&window, "statePanel0")->text(), QStringLiteral("当前账套： 公司甲"));
     QCOMPARE(child<QLabel>(&window, "statePanel1")->text(), QStringLiteral("登录操作员： 默认员工"));
-    QCOMPARE(CurUser.Name, QStringLiteral("默认员工"));
+    QCOMPARE(currentOperator().name, QStringLiteral("默认员工"));
     QVERIFY(window.findChild<QAction *>(QStringLiteral("actBackup"))->isVisible());
     QVERIFY(window.isVisible());
 
     // The last operator is remembered for this account set.
-    QCOMPARE(IniReadString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"), ZtInfo.IniFile, QString()),
+    QCOMPARE(iniReadString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"),
+                           currentAccountSet().iniFile, QString()),
              QStringLiteral("默认员工"));
-    TFrmDenLu again(*m_dm);
+    LoginDialog again(*m_dm);
     again.show();
     QCOMPARE(child<QComboBox>(&again, "cbb1")->currentText(), QStringLiteral("默认员工"));
     again.reject();
@@ -209,14 +210,14 @@ void TestStartUp::startUpEndsWithoutQuestion() {
     QFETCH(QStringList, messages);
     listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
     if (step == QLatin1String("settings"))
-        QVERIFY(QFile::remove(AppInfo.DataPath + QStringLiteral("a1/dymb.mdb")));
+        QVERIFY(QFile::remove(appPaths().dataFolder + QStringLiteral("a1/dymb.mdb")));
     if (step == QLatin1String("list")) {
-        QFile settings(AppInfo.DataPath + QStringLiteral("main.mdb"));
+        QFile settings(appPaths().dataFolder + QStringLiteral("main.mdb"));
         QVERIFY(settings.resize(100));
     }
 
-    TFrmZuCuangKou window(*m_dm);
-    QSignalSpy finished(&window, &TFrmZuCuangKou::startUpFinished);
+    MainWindow window(*m_dm);
+    QSignalSpy finished(&window, &MainWindow::startUpFinished);
     // Without a list the chooser closes by itself.
     if (step != QLatin1String("list"))
         whenModal(QStringLiteral("FrmZangTaoXuanZe"), [step](QWidget *dialog) {
@@ -235,33 +236,33 @@ void TestStartUp::startUpEndsWithoutQuestion() {
     for (int i = 0; i < texts.size(); ++i)
         QVERIFY2(texts[i].startsWith(messages[i]), qPrintable(texts[i]));
     // Nothing under data/ was removed for want of a list.
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("a1/data.mdb")));
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("a1/data.mdb")));
 }
 
 void TestStartUp::closeQuestion() {
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
     logInDirectly(window);
     m_dialogs->queueAnswer(false);
     QVERIFY(!window.close());
     QVERIFY(window.isVisible());
-    QVERIFY(m_dm->SqlCon1.isOpen());
+    QVERIFY(m_dm->accountSetConnection().isOpen());
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("确认要关闭软件吗？")});
 
     m_dialogs->queueAnswer(true);
     QVERIFY(window.close());
-    QVERIFY(!m_dm->SqlCon1.isOpen());
-    QVERIFY(!m_dm->SqlConZangTaoLieBiao.isOpen());
+    QVERIFY(!m_dm->accountSetConnection().isOpen());
+    QVERIFY(!m_dm->settingsConnection().isOpen());
 }
 
 void TestStartUp::chooserCreatesEntersAndDeletes() {
     listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
     // Listed, but its folder was deleted by hand.
     listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"), false);
-    TFrmZangTaoXuanZe chooser(*m_dm);
-    chooser.fIsShowModal = true;
-    chooser.ChuShiZhi();
+    AccountSetChooser chooser(*m_dm);
+    chooser.setShownModally(true);
+    chooser.initialize();
     chooser.show();
-    QCOMPARE(chooser.List().rowCount(), 2);
+    QCOMPARE(chooser.list().rowCount(), 2);
 
     QStringList dialogMessages;
     whenModal(QStringLiteral("FrmZangTaoXinXi"), [&](QWidget *dialog) {
@@ -276,60 +277,60 @@ void TestStartUp::chooserCreatesEntersAndDeletes() {
     click(&chooser, "btn2");
     QCOMPARE(dialogMessages.last(), QStringLiteral("账套文件夹只能使用a-z字母加0-9数字组成，大小写不限！"));
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("创建成功！"));
-    QCOMPARE(chooser.List().rowCount(), 3);
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("new1/data.mdb")));
+    QCOMPARE(chooser.list().rowCount(), 3);
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("new1/data.mdb")));
 
     // Delete the new one: the password, the question, then the row goes; the folder goes at the
     // next list fill.
-    auto *grid = child<LumGrid>(&chooser, "DbGrd1");
-    for (int r = 0; r < chooser.List().rowCount(); ++r)
-        if (chooser.List().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("new1"))
+    auto *grid = child<ListGrid>(&chooser, "DbGrd1");
+    for (int r = 0; r < chooser.list().rowCount(); ++r)
+        if (chooser.list().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("new1"))
             grid->setCurrentRow(r);
     m_dialogs->clear();
     m_dialogs->queueInput(QStringLiteral("537"));
     m_dialogs->queueAnswer(true);
     click(&chooser, "btn3");
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("删除账套成功！"));
-    QCOMPARE(chooser.List().rowCount(), 2);
+    QCOMPARE(chooser.list().rowCount(), 2);
     QCOMPARE(grid->model()->rowCount(), 2);
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("new1")));
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("new1")));
 
     // Entering the account set whose folder is missing makes it anew.
-    for (int r = 0; r < chooser.List().rowCount(); ++r)
-        if (chooser.List().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("b2"))
+    for (int r = 0; r < chooser.list().rowCount(); ++r)
+        if (chooser.list().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("b2"))
             grid->setCurrentRow(r);
     click(&chooser, "btn1");
-    QVERIFY(chooser.HadSelect);
-    QCOMPARE(ZtInfo.DirName, QStringLiteral("b2"));
-    QVERIFY(QFile::exists(AppInfo.DataPath + QStringLiteral("b2/data.mdb")));
+    QVERIFY(chooser.m_entered);
+    QCOMPARE(currentAccountSet().folderName, QStringLiteral("b2"));
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("b2/data.mdb")));
 
-    TFrmZangTaoXuanZe next(*m_dm);
-    next.fIsShowModal = true;
-    next.ChuShiZhi();
+    AccountSetChooser next(*m_dm);
+    next.setShownModally(true);
+    next.initialize();
     next.show();
-    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("new1")));
-    QCOMPARE(next.List().value(next.CurrentRow(), QStringLiteral("ztm")).toString(),
+    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("new1")));
+    QCOMPARE(next.list().value(next.currentRow(), QStringLiteral("ztm")).toString(),
              QStringLiteral("公司乙"));
     next.reject();
 }
 
 void TestStartUp::chooserWithoutAccountSets() {
     m_home->addAccountSet(QStringLiteral("orphan"));
-    TFrmZangTaoXuanZe chooser(*m_dm);
-    chooser.fIsShowModal = true;
-    chooser.ChuShiZhi();
+    AccountSetChooser chooser(*m_dm);
+    chooser.setShownModally(true);
+    chooser.initialize();
     chooser.show();
-    QCOMPARE(chooser.List().rowCount(), 0);
-    QVERIFY(!QFile::exists(AppInfo.DataPath + QStringLiteral("orphan")));
+    QCOMPARE(chooser.list().rowCount(), 0);
+    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("orphan")));
     click(&chooser, "btn3");
     click(&chooser, "btn1");
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("没有登录的账套")});
-    QVERIFY(!chooser.HadSelect);
+    QVERIFY(!chooser.m_entered);
     chooser.reject();
 }
 
 void TestStartUp::backupAndRestoreFromTheMenu() {
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
     logInDirectly(window);
     QTemporaryDir backups;
     const QString file = backups.path() + QStringLiteral("/a1.LumBak");
@@ -338,7 +339,7 @@ void TestStartUp::backupAndRestoreFromTheMenu() {
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("账套数据备份成功！"));
     QVERIFY(!child<QLabel>(&window, "pnl1")->isVisible());
 
-    const QString data = AppInfo.DataPath + QStringLiteral("a1/data.mdb");
+    const QString data = appPaths().dataFolder + QStringLiteral("a1/data.mdb");
     execute(data, Note);
     m_dialogs->queueAnswer(true);
     m_dialogs->queueFile(file);
@@ -352,7 +353,7 @@ void TestStartUp::backupAndRestoreFromTheMenu() {
 }
 
 void TestStartUp::ownPasswordAndClearAllDataFromTheMenu() {
-    TFrmZuCuangKou window(*m_dm, TFrmZuCuangKou::StartUp::Skip);
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
     logInDirectly(window);
     m_dialogs->queueInput(QString());
     m_dialogs->queueInput(QStringLiteral("新密码"));
@@ -360,15 +361,15 @@ void TestStartUp::ownPasswordAndClearAllDataFromTheMenu() {
     window.findChild<QAction *>(QStringLiteral("actChangePassword"))->trigger();
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("密码修改成功！"));
     QString error;
-    QVERIFY(m_dm->dmDenLuYanZen(QStringLiteral("默认员工"), PasswordDigest(QStringLiteral("新密码")), error));
+    QVERIFY(m_dm->logIn(QStringLiteral("默认员工"), passwordDigest(QStringLiteral("新密码")), error));
 
-    const QString data = AppInfo.DataPath + QStringLiteral("a1/data.mdb");
+    const QString data = appPaths().dataFolder + QStringLiteral("a1/data.mdb");
     execute(data, Note);
     m_dialogs->queueAnswer(true);
     window.findChild<QAction *>(QStringLiteral("actClearAllData"))->trigger();
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("数据清除成功，软件将自动关闭！"));
     QVERIFY(!window.isVisible());
-    m_dm->CloseDm();
+    m_dm->closeConnections();
     QCOMPARE(count(data, QStringLiteral("select count(*) from shdzb")), 0);
     // The reset brings back the empty password.
     QCOMPARE(count(data, QStringLiteral("select count(*) from ygzl where mm is null")), 1);

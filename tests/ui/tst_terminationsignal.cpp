@@ -7,24 +7,21 @@
 #include <csignal>
 #include <thread>
 
-class TestTerminationSignal : public QObject
-{
+class TestTerminationSignal : public QObject {
     Q_OBJECT
 private slots:
     void signalsArriveOnTheMainThread_data();
     void signalsArriveOnTheMainThread();
 };
 
-void TestTerminationSignal::signalsArriveOnTheMainThread_data()
-{
+void TestTerminationSignal::signalsArriveOnTheMainThread_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
     QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
-void TestTerminationSignal::signalsArriveOnTheMainThread()
-{
+void TestTerminationSignal::signalsArriveOnTheMainThread() {
     QFETCH(int, signal);
     int calls = 0;
     QThread *callingThread = nullptr;
@@ -43,8 +40,7 @@ void TestTerminationSignal::signalsArriveOnTheMainThread()
     QCOMPARE(callingThread, QThread::currentThread());
 }
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     // As the program does: before the test library starts its own threads.
     TerminationSignalHandler::blockTerminationSignals();
     QCoreApplication app(argc, argv);

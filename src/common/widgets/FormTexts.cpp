@@ -62,7 +62,7 @@ void trimDocument(QTextDocument *document) {
 
 } // namespace
 
-void TrimAllTexts(QWidget *form) {
+void trimAllTexts(QWidget *form) {
     for (QWidget *widget : controlsOf(form)) {
         if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             const QString trimmed = edit->text().trimmed();
@@ -80,7 +80,7 @@ void TrimAllTexts(QWidget *form) {
     }
 }
 
-void ClearAllTexts(QWidget *form) {
+void clearAllTexts(QWidget *form) {
     for (QWidget *widget : controlsOf(form)) {
         if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
             edit->clear();
@@ -98,7 +98,7 @@ void ClearAllTexts(QWidget *form) {
     }
 }
 
-void SetAllReadOnly(QWidget *form) {
+void setAllReadOnly(QWidget *form) {
     for (QWidget *widget : controlsOf(form)) {
         const int index = widget->metaObject()->indexOfProperty("readOnly");
         if (index >= 0 && widget->metaObject()->property(index).isWritable())

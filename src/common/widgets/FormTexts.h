@@ -8,10 +8,10 @@ class QWidget;
 
 // Line edits, text edits, plain-text edits and the text of editable combo boxes lose leading and
 // trailing white space. Formatting of rich text is kept.
-void TrimAllTexts(QWidget *form);
+void trimAllTexts(QWidget *form);
 // The same controls get an empty text; spin boxes go back to their minimum, the value an empty
 // number box stands for.
-void ClearAllTexts(QWidget *form);
+void clearAllTexts(QWidget *form);
 // Every control that has a "readOnly" property gets it set. Combo boxes, check boxes and buttons
 // have none and stay as they are.
-void SetAllReadOnly(QWidget *form);
+void setAllReadOnly(QWidget *form);

@@ -29,15 +29,15 @@ QLabel *textLabel(const QString &text, QWidget *parent) {
 
 } // namespace
 
-QString ContactDialog::MainSite() {
+QString ContactDialog::mainSite() {
     return QStringLiteral("https://www.lumora.example/");
 }
 
-QString ContactDialog::SecondSite() {
+QString ContactDialog::secondSite() {
     return QStringLiteral("https://lumora-soft.example/");
 }
 
-QString ContactDialog::ChatLink() {
+QString ContactDialog::chatLink() {
     return QStringLiteral("tencent://message/?uin=%1&Site=lumora&Menu=yes").arg(QqNumber);
 }
 
@@ -53,8 +53,8 @@ ContactDialog::ContactDialog(QWidget *parent) : QDialog(parent) {
     title->setFont(bold);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("主网站："), linkLabel(MainSite(), this));
-    form->addRow(QStringLiteral("备用网站："), linkLabel(SecondSite(), this));
+    form->addRow(QStringLiteral("主网站："), linkLabel(mainSite(), this));
+    form->addRow(QStringLiteral("备用网站："), linkLabel(secondSite(), this));
     form->addRow(QStringLiteral("客服QQ："), textLabel(QqNumber, this));
     form->addRow(QStringLiteral("电话："), textLabel(Telephone, this));
     form->addRow(QStringLiteral("电子邮件："), textLabel(Email, this));

@@ -11,7 +11,7 @@ public:
     explicit ContactDialog(QWidget *parent = nullptr);
 
     // The addresses the contact menu opens.
-    static QString MainSite();
-    static QString SecondSite();
-    static QString ChatLink();
+    static QString mainSite();
+    static QString secondSite();
+    static QString chatLink();
 };

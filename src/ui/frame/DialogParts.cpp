@@ -5,8 +5,7 @@
 #include <QWidget>
 
 void makeCaptionBanner(QWidget *dialog, QWidget *&panel, QLabel *&title, const char *panelName,
-                       const char *titleName, const QString &text, int height, int pixelSize)
-{
+                       const char *titleName, const QString &text, int height, int pixelSize) {
     panel = new QWidget(dialog);
     panel->setObjectName(QLatin1String(panelName));
     panel->setGeometry(0, 0, dialog->width(), height);
@@ -23,8 +22,7 @@ void makeCaptionBanner(QWidget *dialog, QWidget *&panel, QLabel *&title, const c
     title->setGeometry(12, 0, 300, height);
 }
 
-QLabel *makeRightAlignedLabel(QWidget *parent, const char *name, const QString &text, int right, int top)
-{
+QLabel *makeRightAlignedLabel(QWidget *parent, const char *name, const QString &text, int right, int top) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->adjustSize();

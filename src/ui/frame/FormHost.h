@@ -9,12 +9,12 @@ class FormHost {
 public:
     virtual ~FormHost() = default;
 
-    // Adds a tab named `vName` with the caption `tsCaption` and makes it the active one.
-    virtual void tsAdd(const QString &vName, const QString &tsCaption) = 0;
+    // Adds a tab named `tabName` with the caption `caption` and makes it the active one.
+    virtual void addTab(const QString &tabName, const QString &caption) = 0;
     // Makes the first tab named `name` active; nothing when there is none.
-    virtual void TsActive(const QString &name) = 0;
-    // Removes the first tab named `tsName`; nothing when there is none.
-    virtual void TsFree(const QString &tsName) = 0;
+    virtual void activateTab(const QString &name) = 0;
+    // Removes the first tab named `tabName`; nothing when there is none.
+    virtual void removeTab(const QString &tabName) = 0;
     // The size of the area child windows fill.
     virtual QSize childAreaSize() const = 0;
 };

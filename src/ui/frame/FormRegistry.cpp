@@ -23,7 +23,7 @@ bool FormRegistry::contains(const QString &className) {
     return factories().contains(className);
 }
 
-TFrmBase *FormRegistry::create(const QString &className, QWidget *parent) {
+FormBase *FormRegistry::create(const QString &className, QWidget *parent) {
     const auto it = factories().constFind(className);
     return it == factories().constEnd() ? nullptr : (*it)(parent);
 }

@@ -5,8 +5,7 @@
 
 namespace {
 
-sigset_t terminationSignals()
-{
+sigset_t terminationSignals() {
     sigset_t set;
     sigemptyset(&set);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
@@ -16,15 +15,13 @@ sigset_t terminationSignals()
 
 } // namespace
 
-void TerminationSignalHandler::blockTerminationSignals()
-{
+void TerminationSignalHandler::blockTerminationSignals() {
     const sigset_t set = terminationSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 TerminationSignalHandler::TerminationSignalHandler(std::function<void()> onSignal, QObject *parent)
-    : QObject(parent), m_onSignal(std::move(onSignal))
-{
+    : QObject(parent), m_onSignal(std::move(onSignal)) {
     blockTerminationSignals(); // in case main() did not
     m_waiter = std::thread([this] {
         const sigset_t set = terminationSignals();
@@ -38,8 +35,7 @@ TerminationSignalHandler::TerminationSignalHandler(std::function<void()> onSigna
     });
 }
 
-TerminationSignalHandler::~TerminationSignalHandler()
-{
+TerminationSignalHandler::~TerminationSignalHandler() {
     m_stop = true;
     if (m_waiter.joinable())
         m_waiter.join();

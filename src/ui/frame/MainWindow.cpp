@@ -1,0 +1,508 @@
+#include "MainWindow.h"
+
+#include "AccountSetChooser.h"
+#include "AccountSets.h"
+#include "ContactDialog.h"
+#include "DataModule.h"
+#include "DemoAccountSet.h"
+#include "DialogService.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
+#include "FormTabBar.h"
+#include "GlobalInfo.h"
+#include "LoginDialog.h"
+#include "Operator.h"
+#include "OwnPasswordChange.h"
+#include "Permissions.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int MessagePanelHeight = 45;
+constexpr quint8 NoPermissionTest = 0;
+constexpr qint64 CloseChildFailed = 201010141743;
+
+const QString EditionText = QStringLiteral("单机版");
+
+} // namespace
+
+MainWindow::MainWindow(DataModule &dm, StartUp startUp, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm), m_startUpPending(startUp == StartUp::Run) {
+    setObjectName(QStringLiteral("FrmZuCuangKou"));
+    setWindowTitle(ProductName);
+    setMinimumSize(1024, 500);
+    resize(1024, 710);
+    currentOperator() = Operator();
+    openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_tabBar = new FormTabBar(central);
+    m_tabBar->setObjectName(QStringLiteral("Pgc1"));
+    m_tabBar->setFixedHeight(30);
+    m_tabBar->setActivePageColor(Qt::yellow);
+    m_tabBar->setInactivePageColor(palette().color(QPalette::Midlight));
+    m_mdiArea = new QMdiArea(central);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(m_tabBar);
+    layout->addWidget(m_mdiArea, 1);
+    setCentralWidget(central);
+
+    m_messagePanel = new QLabel(this);
+    m_messagePanel->setObjectName(QStringLiteral("pnl1"));
+    m_messagePanel->setAlignment(Qt::AlignCenter);
+    m_messagePanel->setAutoFillBackground(true);
+    m_messagePanel->setFrameShape(QFrame::StyledPanel);
+    m_messagePanel->setStyleSheet(QStringLiteral("color: red;"));
+    QFont bold = m_messagePanel->font();
+    bold.setBold(true);
+    bold.setPixelSize(20);
+    m_messagePanel->setFont(bold);
+    m_messagePanel->hide();
+
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("stat1"));
+    const int widths[3] = {250, 200, 50};
+    for (int i = 0; i < 3; ++i) {
+        m_statePanels[i] = new QLabel(bar);
+        m_statePanels[i]->setObjectName(QStringLiteral("statePanel%1").arg(i));
+        m_statePanels[i]->setFixedWidth(widths[i]);
+        bar->addWidget(m_statePanels[i]);
+    }
+    m_statePanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    createMenus();
+
+    m_startUpTimer.setObjectName(QStringLiteral("tmr1"));
+    m_startUpTimer.setSingleShot(true);
+    connect(&m_startUpTimer, &QTimer::timeout, this, &MainWindow::runStartUp);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &MainWindow::tabChanged);
+    connect(m_tabBar, &FormTabBar::closeButtonClicked, this, &MainWindow::tabCloseClicked);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MainWindow::subWindowActivated);
+}
+
+MainWindow::~MainWindow() {
+    // The child windows go before the tab bar they would report to.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList())
+        delete window;
+    currentOperator() = Operator();
+}
+
+// Menus ---------------------------------------------------------------------------------------------
+
+QAction *MainWindow::addCommand(QMenu *menu, const char *objectName, const QString &text,
+                                std::function<void()> handler) {
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QLatin1String(objectName));
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
+    return action;
+}
+
+QAction *MainWindow::addSeparator(QMenu *menu, const char *objectName) {
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(objectName));
+    return separator;
+}
+
+void MainWindow::createMenus() {
+    QMenuBar *menus = menuBar();
+    menus->setObjectName(QStringLiteral("mm1"));
+
+    QMenu *system = menus->addMenu(QStringLiteral("系统维护"));
+    system->setObjectName(QStringLiteral("menuSystem"));
+    QMenu *settings = system->addMenu(QStringLiteral("相关设置"));
+    settings->setObjectName(QStringLiteral("menuSettings"));
+    addCommand(settings, "actSystemSettings", QStringLiteral("系统设置"), [this] {
+        openModal(QStringLiteral("SystemSettingsDialog"), QStringLiteral("系统设置"),
+                  Permissions::SystemSettings);
+    });
+    addCommand(settings, "actMiscSettings", QStringLiteral("杂项设置"), [this] {
+        openModal(QStringLiteral("MiscSettingsDialog"), QStringLiteral("杂项设置"), NoPermissionTest);
+    });
+    addCommand(system, "actOperators", QStringLiteral("操作员管理"), [this] {
+        openModal(QStringLiteral("OperatorsDialog"), QStringLiteral("操作员管理"), Permissions::Operators);
+    });
+    addCommand(system, "actChangePassword", QStringLiteral("修改当前用户密码"),
+               [this] { changeOwnPassword(m_dm); });
+    addCommand(system, "actNumberingRules", QStringLiteral("单据编号规则设置"), [this] {
+        openModal(QStringLiteral("NumberingRuleDialog"), QStringLiteral("单据编号规则设置"),
+                  Permissions::NumberingRules, [](FormBase *form) {
+                      form->setProperty("HeadingText", QStringLiteral("送货单编号规则设置"));
+                      form->setProperty("RuleKey", QStringLiteral("shdzbst"));
+                  });
+    });
+    addSeparator(system, "sepBackup")->setVisible(false);
+    addCommand(system, "actBackup", QStringLiteral("账套数据备份"), [this] {
+        backupClick();
+    })->setVisible(false);
+    addCommand(system, "actRestore", QStringLiteral("账套数据恢复"), [this] {
+        restoreClick();
+    })->setVisible(false);
+    addSeparator(system, "sepClear");
+    addCommand(system, "actClearAllData", QStringLiteral("清除所有数据"), [this] { clearAllDataClick(); });
+    addSeparator(system, "sepUpdate");
+    addCommand(system, "actUpdate", QStringLiteral("软件在线升级"), [this] {
+        openModal(QStringLiteral("UpdateDialog"), QStringLiteral("软件在线升级"), NoPermissionTest);
+    })->setVisible(false);
+    addCommand(system, "actExit", QStringLiteral("退出系统"), [this] { close(); });
+
+    QMenu *business = menus->addMenu(QStringLiteral("业务管理"));
+    business->setObjectName(QStringLiteral("menuBusiness"));
+    const auto child = [this](const char *className, const QString &text, quint8 permission) {
+        return [this, className = QString::fromLatin1(className), text, permission] {
+            openChild(className, text, permission);
+        };
+    };
+    addCommand(business, "actDeliveryNotes", QStringLiteral("送货单据管理"),
+               child("DeliveryNoteList", QStringLiteral("送货单据管理"), Permissions::NoneNeeded));
+    addSeparator(business, "sepMasterData");
+    addCommand(business, "actProducts", QStringLiteral("商品资料管理"),
+               child("ProductList", QStringLiteral("商品资料管理"), Permissions::NoneNeeded));
+    addCommand(business, "actPartners", QStringLiteral("客户资料管理"),
+               child("PartnerList", QStringLiteral("客户资料管理"), Permissions::NoneNeeded));
+    addCommand(business, "actEmployees", QStringLiteral("员工资料管理"),
+               child("EmployeeList", QStringLiteral("员工资料管理"), Permissions::NoneNeeded));
+
+    QMenu *statistics = menus->addMenu(QStringLiteral("对账统计"));
+    statistics->setObjectName(QStringLiteral("menuStatistics"));
+    addCommand(statistics, "actLineReconciliation", QStringLiteral("送货明细对账"),
+               child("LineReconciliation", QStringLiteral("送货明细对账"), Permissions::Reconciliation));
+    addCommand(statistics, "actNoteReconciliation", QStringLiteral("送货单据对账"),
+               child("NoteReconciliation", QStringLiteral("送货单据对账"), Permissions::Reconciliation));
+    addSeparator(statistics, "sepSales");
+    QMenu *detail = statistics->addMenu(QStringLiteral("销售明细情况报表"));
+    detail->setObjectName(QStringLiteral("menuSalesDetail"));
+    addCommand(detail, "actSalesDetailByDay", QStringLiteral("日报表"),
+               child("SalesDetailByDay", QStringLiteral("销售明细日报表"), Permissions::SalesStatistics));
+    addCommand(detail, "actSalesDetailByMonth", QStringLiteral("月报表"),
+               child("SalesDetailByMonth", QStringLiteral("销售明细月报表"), Permissions::SalesStatistics));
+    addCommand(detail, "actSalesDetailByYear", QStringLiteral("年报表"),
+               child("SalesDetailByYear", QStringLiteral("销售明细年报表"), Permissions::SalesStatistics));
+    addSeparator(detail, "sepSalesDetailPartners");
+    addCommand(
+        detail, "actSalesDetailByCustomer", QStringLiteral("客户报表"),
+        child("SalesDetailByCustomer", QStringLiteral("销售明细客户报表"), Permissions::SalesStatistics));
+    addCommand(
+        detail, "actSalesDetailByHandler", QStringLiteral("经手人报表"),
+        child("SalesDetailByHandler", QStringLiteral("销售明细经手人报表"), Permissions::SalesStatistics));
+    addSeparator(detail, "sepSalesDetailProducts");
+    addCommand(
+        detail, "actSalesDetailByProduct", QStringLiteral("商品报表"),
+        child("SalesDetailByProduct", QStringLiteral("销售明细商品报表"), Permissions::SalesStatistics));
+    QMenu *overall = statistics->addMenu(QStringLiteral("销售整体情况报表"));
+    overall->setObjectName(QStringLiteral("menuSalesOverall"));
+    addCommand(overall, "actSalesOverallByDay", QStringLiteral("日报表"),
+               child("SalesOverallByDay", QStringLiteral("销售整体日报表"), Permissions::SalesStatistics));
+    addCommand(overall, "actSalesOverallByMonth", QStringLiteral("月报表"),
+               child("SalesOverallByMonth", QStringLiteral("销售整体月报表"), Permissions::SalesStatistics));
+    addCommand(overall, "actSalesOverallByYear", QStringLiteral("年报表"),
+               child("SalesOverallByYear", QStringLiteral("销售整体年报表"), Permissions::SalesStatistics));
+    addSeparator(overall, "sepSalesOverallPartners");
+    addCommand(
+        overall, "actSalesOverallByCustomer", QStringLiteral("客户报表"),
+        child("SalesOverallByCustomer", QStringLiteral("销售整体客户报表"), Permissions::SalesStatistics));
+    addCommand(
+        overall, "actSalesOverallByHandler", QStringLiteral("经手人报表"),
+        child("SalesOverallByHandler", QStringLiteral("销售整体经手人报表"), Permissions::SalesStatistics));
+
+    QMenu *contact = menus->addMenu(QStringLiteral("联系我们"));
+    contact->setObjectName(QStringLiteral("menuContact"));
+    addCommand(contact, "actMainSite", QStringLiteral("Lumora主网站"),
+               [this] { openUrl(QUrl(ContactDialog::mainSite())); });
+    addCommand(contact, "actSecondSite", QStringLiteral("Lumora备用网站"),
+               [this] { openUrl(QUrl(ContactDialog::secondSite())); });
+    addSeparator(contact, "sepContactUs");
+    QMenu *contactUs = contact->addMenu(QStringLiteral("联系我们"));
+    contactUs->setObjectName(QStringLiteral("menuContactUs"));
+    addCommand(contactUs, "actChat", QStringLiteral("在线QQ（要求本机装有QQ)"),
+               [this] { openUrl(QUrl(ContactDialog::chatLink())); });
+    addSeparator(contactUs, "sepOtherContacts");
+    addCommand(contactUs, "actOtherContacts", QStringLiteral("其他联系方式"), [this] {
+        ContactDialog dialog(this);
+        dialog.exec();
+    });
+}
+
+bool MainWindow::allowed(quint8 permission, bool modal) const {
+    if (permission == NoPermissionTest || currentOperator().hasPermission(permission))
+        return true;
+    const QString name = Permissions::name(permission);
+    showInfo(modal ? QStringLiteral("此操作需要：“") + name + QStringLiteral("”权限")
+                   : QStringLiteral("该操作需要“") + name + QStringLiteral("”权限"));
+    return false;
+}
+
+void MainWindow::openModal(const QString &className, const QString &itemText, quint8 permission,
+                           const std::function<void(FormBase *)> &prepare) {
+    if (!allowed(permission, true))
+        return;
+    std::unique_ptr<FormBase> form(FormRegistry::create(className, this));
+    if (!form) {
+        showInfo(QStringLiteral("“") + itemText + QStringLiteral("”功能尚未完成，暂时不能使用。"));
+        return;
+    }
+    if (prepare)
+        prepare(form.get());
+    form->showModalForm();
+}
+
+void MainWindow::openChild(const QString &className, const QString &itemText, quint8 permission) {
+    if (!allowed(permission, false))
+        return;
+    if (!FormRegistry::contains(className)) {
+        showInfo(QStringLiteral("“") + itemText + QStringLiteral("”功能尚未完成，暂时不能使用。"));
+        return;
+    }
+    createMdiChild(className, permission);
+}
+
+FormBase *MainWindow::createMdiChild(const QString &className, quint8 permission) {
+    if (!allowed(permission, false))
+        return nullptr;
+    FormBase *form = FormRegistry::create(className, this);
+    if (!form)
+        return nullptr;
+    form->showAsMdiChild(m_mdiArea);
+    return form;
+}
+
+void MainWindow::closeChild() {
+    m_mdiArea->closeAllSubWindows();
+}
+
+// Tab bar -------------------------------------------------------------------------------------------
+
+void MainWindow::addTab(const QString &tabName, const QString &caption) {
+    m_tabBar->addPage(tabName, caption);
+}
+
+void MainWindow::activateTab(const QString &tabName) {
+    const int index = m_tabBar->pageIndex(tabName);
+    if (index >= 0)
+        m_tabBar->setCurrentIndex(index);
+}
+
+void MainWindow::removeTab(const QString &tabName) {
+    const int index = m_tabBar->pageIndex(tabName);
+    if (index >= 0)
+        m_tabBar->removePage(index);
+}
+
+QSize MainWindow::childAreaSize() const {
+    return m_mdiArea->viewport()->size();
+}
+
+FormBase *MainWindow::childByTab(const QString &tabName) const {
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        auto *form = qobject_cast<FormBase *>(window->widget());
+        if (form && form->tabName() == tabName)
+            return form;
+    }
+    return nullptr;
+}
+
+void MainWindow::tabChanged(int index) {
+    if (index < 0)
+        return;
+    FormBase *form = childByTab(m_tabBar->pageName(index));
+    if (form && form->mdiSubWindow() && m_mdiArea->activeSubWindow() != form->mdiSubWindow()) {
+        setUpdatesEnabled(false);
+        m_mdiArea->setActiveSubWindow(form->mdiSubWindow());
+        setUpdatesEnabled(true);
+    }
+}
+
+void MainWindow::tabCloseClicked(QToolButton *button) {
+    const QString prefix = FormTabBar::closeButtonPrefix();
+    QString tabName = button->objectName();
+    if (tabName.startsWith(prefix))
+        tabName.remove(0, prefix.size());
+    FormBase *form = childByTab(tabName);
+    if (!form || !form->mdiSubWindow())
+        return;
+    if (!form->mdiSubWindow()->close())
+        showInfo(QStringLiteral("关闭子窗体时出错，但不影响程序使用，错误号：%1").arg(CloseChildFailed));
+}
+
+void MainWindow::subWindowActivated(QMdiSubWindow *window) {
+    if (!window)
+        return;
+    if (auto *form = qobject_cast<FormBase *>(window->widget()))
+        form->formActivated();
+}
+
+// Start-up ------------------------------------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    for (const char *name : {"sepBackup", "actBackup", "actRestore", "actUpdate"})
+        if (auto *action = findChild<QAction *>(QLatin1String(name)))
+            action->setVisible(true);
+    if (m_startUpPending)
+        m_startUpTimer.start(1);
+}
+
+void MainWindow::endWithoutQuestion() {
+    setAskOnClose(false);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    emit startUpFinished(false);
+}
+
+void MainWindow::runStartUp() {
+    m_startUpTimer.stop();
+    initAppPaths(QCoreApplication::arguments());
+    // What an online update left behind.
+    QFile::remove(appPaths().programFolder + QStringLiteral("app.tmp4"));
+    QDir().mkpath(appPaths().settingsFolder);
+    QDir::setCurrent(appPaths().settingsFolder);
+    DemoAccountSet::listOnFirstStart();
+    setWindowTitle(appPaths().name + QStringLiteral(" V") + appPaths().version);
+
+    if (FormRegistry::contains(QStringLiteral("GraphicMenu")))
+        createMdiChild(QStringLiteral("GraphicMenu"), NoPermissionTest);
+
+    {
+        AccountSetChooser chooser(m_dm, this);
+        chooser.showModalForm();
+        if (!chooser.m_entered) {
+            endWithoutQuestion();
+            return;
+        }
+    }
+    {
+        LoginDialog login(m_dm, this);
+        login.exec();
+        if (!login.m_loggedIn) {
+            endWithoutQuestion();
+            return;
+        }
+    }
+    if (!loadSystemSettings()) {
+        endWithoutQuestion();
+        return;
+    }
+    updateStatusBar();
+    emit startUpFinished(true);
+}
+
+void MainWindow::placeMessagePanel() {
+    m_messagePanel->setGeometry(0, int(height() / 2.3), width(), MessagePanelHeight);
+}
+
+void MainWindow::showMessagePanel(const QString &text) {
+    m_messagePanel->setText(text);
+    placeMessagePanel();
+    m_messagePanel->raise();
+    m_messagePanel->show();
+    m_messagePanel->repaint();
+}
+
+void MainWindow::hideMessagePanel() {
+    m_messagePanel->hide();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    placeMessagePanel();
+}
+
+bool MainWindow::loadSystemSettings() {
+    showMessagePanel(QStringLiteral("正在载入用户配置。。。"));
+    // The menus and the working area are locked, not the window itself: a message box the
+    // settings load shows must stay usable.
+    menuBar()->setEnabled(false);
+    centralWidget()->setEnabled(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool ok = m_dm.loadSystemSettings();
+    hideMessagePanel();
+    menuBar()->setEnabled(true);
+    centralWidget()->setEnabled(true);
+    return ok;
+}
+
+void MainWindow::updateStatusBar() {
+    m_statePanels[0]->setText(QStringLiteral("当前账套： ") + currentAccountSet().name);
+    m_statePanels[1]->setText(QStringLiteral("登录操作员： ") + currentOperator().name);
+    m_statePanels[2]->setText(EditionText);
+}
+
+// Account-set commands ------------------------------------------------------------------------------
+
+namespace {
+
+// Shows the engine's progress lines in the message panel while a backup or restore runs; the
+// empty line at the end takes the panel away before the outcome is shown.
+std::function<void(const QString &)> progressIn(MainWindow *window, const QString &prefix) {
+    auto clock = std::make_shared<QElapsedTimer>();
+    return [window, prefix, clock](const QString &line) {
+        if (line.isEmpty()) {
+            window->hideMessagePanel();
+            return;
+        }
+        if (clock->isValid() && clock->elapsed() < 50)
+            return;
+        clock->start();
+        window->showMessagePanel(prefix + line.trimmed());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+} // namespace
+
+void MainWindow::backupClick() {
+    AccountSets sets(m_dm);
+    sets.backUpCurrent(progressIn(this, QStringLiteral("正在备份账套数据：")));
+    hideMessagePanel();
+}
+
+void MainWindow::restoreClick() {
+    AccountSets sets(m_dm);
+    const bool restored = sets.restoreCurrent(progressIn(this, QStringLiteral("正在恢复账套数据：")));
+    hideMessagePanel();
+    if (restored)
+        close();
+}
+
+void MainWindow::clearAllDataClick() {
+    AccountSets sets(m_dm);
+    if (sets.clearAllData())
+        close();
+}
+
+// Shut-down -----------------------------------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (askOnClose() && !askYesNo(QStringLiteral("确认要关闭软件吗？"))) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    m_dm.closeConnections();
+    closeChild();
+    event->accept();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ColumnSet.h"
+
+class QTableWidget;
+
+// The header of an entry grid from a column set: column 0 "序号" (30 wide), then one column per
+// filled-in column, titled by caption. Entry grids find their columns by these titles.
+void fillEntryGridColumns(const ColumnSet &cols, QTableWidget *grid);
+// The entry grid's columns in on-screen order (titles and widths), for
+// ColumnSet::takeOrderAndWidthsFromEntryGrid.
+QList<GridColumnState> entryGridColumnStates(const QTableWidget *grid);
