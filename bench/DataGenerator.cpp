@@ -275,7 +275,7 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                     for (int x = 1; x <= lineCounts[size_t(n)]; ++x) {
                         const Product &p = rnd.pick(products);
                         const Money quantity = Money::fromInteger(rnd.between(1, 200));
-                        const Money amount = (quantity * p.price).roundedHalfAwayFromZero(2);
+                        const Money amount = quantity.times(p.price, 2);
                         sum += amount;
                         lines << "insert into shdcb (lsh, xh, spmc, xhgg, dw, dj, sl, je)" +
                                      values({sqlQuote(serialKey), QString::number(x), sqlQuote(p.name),

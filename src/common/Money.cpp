@@ -1,7 +1,5 @@
 #include "Money.h"
 
-#include <limits>
-
 namespace {
 
 constexpr std::int64_t pow10(int n) {
@@ -19,10 +17,34 @@ __int128 divideHalfAwayFromZero(__int128 value, __int128 divisor) {
     return negative ? -q : q;
 }
 
+// The ASCII form of the full-width digits, signs, point and comma; every other character as
+// it is.
+QString withAsciiForms(const QString &text) {
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= 0xFF10 && u <= 0xFF19) || u == 0xFF0B || u == 0xFF0D || u == 0xFF0E || u == 0xFF0C)
+            c = QChar(u - 0xFEE0);
+        else if (u == 0x3000) // the ideographic space
+            c = u' ';
+    }
+    return out;
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 } // namespace
 
+Money Money::checked(__int128 units) {
+    if (units > MaxUnits || units < -MaxUnits)
+        throw MoneyOverflow();
+    return Money(static_cast<std::int64_t>(units));
+}
+
 std::optional<Money> Money::parse(const QString &text) {
-    const QString s = text.trimmed();
+    const QString s = withAsciiForms(text).trimmed();
     if (s.isEmpty())
         return std::nullopt;
     int i = 0;
@@ -33,15 +55,15 @@ std::optional<Money> Money::parse(const QString &text) {
     }
     __int128 whole = 0;
     int wholeDigits = 0;
-    for (; i < s.size() && s[i].isDigit(); ++i, ++wholeDigits) {
+    for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++wholeDigits) {
         whole = whole * 10 + (s[i].unicode() - u'0');
-        if (whole > std::numeric_limits<std::int64_t>::max())
+        if (whole > MaxUnits)
             return std::nullopt;
     }
     __int128 fraction = 0; // in units of 10^-digits
     int fractionDigits = 0;
     if (i < s.size() && s[i] == u'.') {
-        for (++i; i < s.size() && s[i].isDigit(); ++i) {
+        for (++i; i < s.size() && isAsciiDigit(s[i]); ++i) {
             if (fractionDigits < 18) {
                 fraction = fraction * 10 + (s[i].unicode() - u'0');
                 ++fractionDigits;
@@ -57,7 +79,7 @@ std::optional<Money> Money::parse(const QString &text) {
         units += divideHalfAwayFromZero(fraction, pow10(fractionDigits - Scale));
     if (negative)
         units = -units;
-    if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min())
+    if (units > MaxUnits || units < -MaxUnits)
         return std::nullopt;
     return Money(static_cast<std::int64_t>(units));
 }
@@ -110,7 +132,13 @@ QString Money::toPlainString() const {
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-Money Money::operator*(Money o) const {
-    const __int128 product = static_cast<__int128>(m_units) * o.m_units;
-    return Money(static_cast<std::int64_t>(divideHalfAwayFromZero(product, UnitsPerOne)));
+Money Money::times(Money factor, int decimals) const {
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > Scale)
+        decimals = Scale;
+    // Both factors fit 60 bits, so the product of their units (in 1/10^8) fits 128 bits.
+    const __int128 product = static_cast<__int128>(m_units) * factor.m_units;
+    const __int128 step = pow10(2 * Scale - decimals);
+    return checked(divideHalfAwayFromZero(product, step) * pow10(Scale - decimals));
 }

@@ -10,7 +10,9 @@ private slots:
     void parse();
     void format_data();
     void format();
+    void multiply_data();
     void multiply();
+    void overflowIsAnError();
     void capitals_data();
     void capitals();
     void capitalsAtTheLimitOfTheSchema();
@@ -31,6 +33,12 @@ void TestMoney::parse_data() {
     QTest::newRow("garbage") << "1,000" << false << qint64(0);
     QTest::newRow("sign only") << "-" << false << qint64(0);
     QTest::newRow("overflow") << "9999999999999999999" << false << qint64(0);
+    QTest::newRow("just beyond the column") << "100000000000000" << false << qint64(0);
+    QTest::newRow("full-width digits") << "１２" << true << qint64(120000);
+    QTest::newRow("full-width sign and point") << "－１２．５" << true << qint64(-125000);
+    QTest::newRow("full-width comma is a comma") << "１，０００" << false << qint64(0);
+    QTest::newRow("other Unicode digits") << "١٢" << false << qint64(0);
+    QTest::newRow("superscript digit") << "1²" << false << qint64(0);
 }
 
 void TestMoney::parse() {
@@ -63,11 +71,41 @@ void TestMoney::format() {
     QCOMPARE(Money::fromString(value).toString(decimals), expected);
 }
 
+void TestMoney::multiply_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("exact to 1/10000") << "3" << "0.3333" << 4 << "0.9999";
+    QTest::newRow("half a unit away from zero") << "0.0005" << "0.1" << 4 << "0.0001";
+    QTest::newRow("negative") << "-1.5" << "2.25" << 4 << "-3.375";
+    // 0.00495 rounded once is 0.00; rounding to 4 places first would give 0.0050, then 0.01.
+    QTest::newRow("rounded once") << "2.25" << "0.0022" << 2 << "0";
+    QTest::newRow("half cent up") << "12.35" << "0.5" << 2 << "6.18";
+    QTest::newRow("negative half cent") << "-12.35" << "0.5" << 2 << "-6.18";
+    QTest::newRow("whole yuan") << "2.5" << "1" << 0 << "3";
+}
+
 void TestMoney::multiply() {
-    QCOMPARE((Money::fromString("3") * Money::fromString("0.3333")).toPlainString(), QString("0.9999"));
-    QCOMPARE((Money::fromString("0.0005") * Money::fromString("0.1")).toPlainString(), QString("0.0001"));
-    QCOMPARE((Money::fromString("-1.5") * Money::fromString("2.25")).toPlainString(), QString("-3.375"));
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(Money::fromString(a).times(Money::fromString(b), decimals).toPlainString(), expected);
     QCOMPARE((Money::fromString("0.1") + Money::fromString("0.2")), Money::fromString("0.3"));
+}
+
+void TestMoney::overflowIsAnError() {
+    const Money billion = Money::fromInteger(1000000000);
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, billion.times(billion));
+    const Money top = Money::fromUnits(Money::MaxUnits);
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, top + Money::fromUnits(1));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -top - Money::fromUnits(1));
+    Money sum = top;
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, sum += top);
+    QCOMPARE(sum, top); // a failed operation leaves the value as it was
+    QCOMPARE((top - top).units(), 0);
+    QCOMPARE(top.times(Money::fromInteger(1)), top);
 }
 
 void TestMoney::capitals_data() {
