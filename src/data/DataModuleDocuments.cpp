@@ -92,12 +92,16 @@ void finish(DataModule &dm, Command &cmd, const VariantArray &followUps, QString
 // false refuses (with `error` set) and rolls everything back.
 using DocumentStep = std::function<bool(FirebirdTransaction &, const DocumentState &, QString &error)>;
 
+// How a failure of the transaction itself (start, commit) is reported: a save in the engine's
+// own words under the save's number, a state change as a database failure under its own.
+enum class Operation { Save, StateChange };
+
 // The frame of every operation on an existing document: the permission test, one transaction,
 // the check query on `name`, the operation's own step, the commit, the follow-up step and the
 // queue.
-bool onExistingDocument(DataModule &dm, quint8 permission, QString &error, const QString &name,
-                        const QString &serialKey, Command &cmd, const VariantArray &followUps,
-                        FollowUpFailure onFailure, const DocumentStep &step) {
+bool onExistingDocument(DataModule &dm, Operation operation, quint8 permission, QString &error,
+                        const QString &name, const QString &serialKey, Command &cmd,
+                        const VariantArray &followUps, FollowUpFailure onFailure, const DocumentStep &step) {
     error.clear();
     VariantArray user = currentOperator().toPacket();
     if (!dm.checkPermission(error, user, permission))
@@ -109,8 +113,9 @@ bool onExistingDocument(DataModule &dm, quint8 permission, QString &error, const
             return false;
         transaction.commit();
     } catch (const FirebirdError &e) {
-        error = DatabaseFailed;
-        writeErrorLog(e.message(), appPaths().logFile, StateStatementFailed);
+        const bool save = operation == Operation::Save;
+        error = save ? e.message() : DatabaseFailed;
+        writeErrorLog(e.message(), appPaths().logFile, save ? SaveStatementFailed : StateStatementFailed);
         return false;
     }
     finish(dm, cmd, followUps, error, onFailure);
@@ -181,7 +186,8 @@ bool DataModule::saveDocument(const VariantArray &sqls, const VariantArray &foll
                               const QString &serialKey, const QString &view, Command &cmd,
                               quint8 permission) {
     return onExistingDocument(
-        *this, permission, error, view, serialKey, cmd, followUps, FollowUpFailure::QueueAnyway,
+        *this, Operation::Save, permission, error, view, serialKey, cmd, followUps,
+        FollowUpFailure::QueueAnyway,
         [&sqls](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
             if (!existsAndValid(state, error))
                 return false;
@@ -209,7 +215,8 @@ bool DataModule::saveDocument(const VariantArray &sqls, const VariantArray &foll
 bool DataModule::deleteDocument(quint8 permission, QString &error, Command &cmd, const QString &tableName,
                                 const QString &serialKey) {
     return onExistingDocument(
-        *this, permission, error, tableName, serialKey, cmd, {}, FollowUpFailure::SkipQueue,
+        *this, Operation::StateChange, permission, error, tableName, serialKey, cmd, {},
+        FollowUpFailure::SkipQueue,
         [&](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
             // A document that is gone already counts as deleted.
             if (!state.found)
@@ -227,7 +234,8 @@ bool DataModule::deleteDocument(quint8 permission, QString &error, Command &cmd,
 bool DataModule::setAudited(quint8 permission, QString &error, const VariantArray &followUps, bool audit,
                             Command &cmd, const QString &tableName, const QString &serialKey) {
     return onExistingDocument(
-        *this, permission, error, tableName, serialKey, cmd, followUps, FollowUpFailure::QueueAnyway,
+        *this, Operation::StateChange, permission, error, tableName, serialKey, cmd, followUps,
+        FollowUpFailure::QueueAnyway,
         [&](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
             if (!existsAndValid(state, error))
                 return false;
@@ -249,7 +257,8 @@ bool DataModule::setAudited(quint8 permission, QString &error, const VariantArra
 bool DataModule::voidOrRestore(quint8 permission, QString &error, const VariantArray &followUps, bool restore,
                                Command &cmd, const QString &tableName, const QString &serialKey) {
     return onExistingDocument(
-        *this, permission, error, tableName, serialKey, cmd, followUps, FollowUpFailure::QueueAnyway,
+        *this, Operation::StateChange, permission, error, tableName, serialKey, cmd, followUps,
+        FollowUpFailure::QueueAnyway,
         [&](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
             if (!state.found) {
                 error = NotFound;

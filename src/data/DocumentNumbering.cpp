@@ -32,12 +32,19 @@ qint64 runningNumber(const QString &djbh, const QString &prefix) {
 }
 
 // The highest running number among numbers of exactly `length` characters that start with
-// `prefix`, walking the descending djbh index from the top of that prefix; -1 when none.
+// `prefix`, walking the descending djbh index from the top of that prefix; -1 when none. With
+// `withoutLeadingZero` only numbers whose running part does not start with "0" count: a longer
+// number is an overflow of this rule only then (No-201111 + 10000), never a number of another
+// rule that shares the prefix (No-201111 + 07001, a day rule's number). `sql` holds the query
+// while it runs, for the log.
 qint64 highestOfLength(FirebirdTransaction &transaction, const QString &view, const QString &prefix,
-                       int length) {
-    FirebirdStatement statement(
-        transaction, "select djbh from " + view + " where djbh starting with " + sqlQuote(prefix) +
-                         " and CHAR_LENGTH(djbh) = " + QString::number(length) + " order by djbh desc");
+                       int length, bool withoutLeadingZero, QString &sql) {
+    sql = "select djbh from " + view + " where djbh starting with " + sqlQuote(prefix) +
+          " and CHAR_LENGTH(djbh) = " + QString::number(length);
+    if (withoutLeadingZero)
+        sql += " and djbh not starting with " + sqlQuote(prefix + u'0');
+    sql += " order by djbh desc";
+    FirebirdStatement statement(transaction, sql);
     statement.execute();
     QVariantList row;
     while (statement.fetch(row)) {
@@ -99,11 +106,12 @@ bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &r
     number.clear();
     const QString prefix = numberPrefix(rule, Clock::today());
     const int ruleLength = int(prefix.size()) + rule.runningDigits;
+    QString sql;
     try {
-        qint64 highest = highestOfLength(transaction, view, prefix, ruleLength);
+        qint64 highest = highestOfLength(transaction, view, prefix, ruleLength, false, sql);
         // Longer numbers exist only once the rule's digits ran out; look while they go on.
         for (int length = ruleLength + 1; length <= MaxNumberLength; ++length) {
-            const qint64 longer = highestOfLength(transaction, view, prefix, length);
+            const qint64 longer = highestOfLength(transaction, view, prefix, length, true, sql);
             if (longer < 0)
                 break;
             highest = std::max(highest, longer);
@@ -113,8 +121,7 @@ bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &r
             prefix + repeatString(QStringLiteral("0"), rule.runningDigits - int(running.size())) + running;
         return true;
     } catch (const FirebirdError &e) {
-        writeErrorLog(e.message() + " sql:" + view + " " + prefix, appPaths().logFile,
-                      NumberQueryErrorNumber);
+        writeErrorLog(e.message() + " sql:" + sql, appPaths().logFile, NumberQueryErrorNumber);
         return false;
     }
 }

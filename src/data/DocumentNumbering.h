@@ -44,8 +44,11 @@ QString numberPrefix(const NumberingRule &rule, const QDate &date);
 // the rule's length are searched first through the descending djbh index; once a period has
 // run past the rule's digits (or the rule has none), the longer numbers written in full are
 // searched too, so the sequence goes on (…9999, 10000, 10001) instead of repeating its last
-// number and refusing every save until the period ends. A number whose tail is not a whole
-// number (typed by hand) is skipped rather than restarting the sequence at 1.
+// number and refusing every save until the period ends. A longer number counts only as such an
+// overflow: its running part has no leading zero, so the numbers of an earlier rule that share
+// the prefix (a day rule's No-20111107001 under the month rule No-201111) do not disturb the
+// sequence. A number whose tail is not a whole number (typed by hand) is skipped rather than
+// restarting the sequence at 1. A failed query is logged with its text.
 bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &rule, const QString &view,
                         QString &number);
 

@@ -49,11 +49,14 @@ private slots:
     void auditKeepsTheFirstAuditor();
     void permissionRefusedWritesNothing();
     void previewNumber();
+    void errorPaths_data();
+    void errorPaths();
 
 private:
     QString saveNew(QString *error = nullptr);
     void exec(const QString &sql);
     QVariant value(const QString &sql);
+    QString logText() const;
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedDialogService> m_dialogs;
@@ -95,6 +98,11 @@ QVariant TestLifecycle::value(const QString &sql) {
     FirebirdTransaction tr(m_dm->accountSetConnection(), FirebirdTransaction::Mode::ReadOnly);
     const DataTable t = tr.query(sql);
     return t.rowCount() ? t.value(0, 0) : QVariant();
+}
+
+QString TestLifecycle::logText() const {
+    QFile log(appPaths().logFile);
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 QString TestLifecycle::saveNew(QString *error) {
@@ -333,6 +341,79 @@ void TestLifecycle::previewNumber() {
     saveNew();
     QCOMPARE(m_dm->previewNextNumber("SHDZBST"), QString("No-2011110002"));
     QCOMPARE(m_dm->previewNextNumber("no_such_view"), QString()); // the number query fails
+}
+
+void TestLifecycle::errorPaths_data() {
+    QTest::addColumn<QString>("setup");     // statements run first (';;' between them)
+    QTest::addColumn<QString>("operation"); // what is tried on an existing valid note
+    QTest::addColumn<QString>("error");     // the error text; "*" + text: contains
+    QTest::addColumn<QString>("logged");    // the log entry's error number and a part of it
+
+    QTest::newRow("check query fails") << ""
+                                       << "delete from nosuch"
+                                       << "在查询这张单据时失败！"
+                                       << "201102131527|select yx, ysh from nosuch";
+    QTest::newRow("state statement fails") << "create exception no_void 'no void here';;"
+                                              "create trigger shdzb_no_void for shdzb before update as begin "
+                                              "if (new.yx = 0) then exception no_void; end"
+                                           << "void"
+                                           << "数据库操作失败！"
+                                           << "201102151218|no void here";
+    QTest::newRow("no number") << ""
+                               << "add to nosuchview"
+                               << "取得新编号失败！"
+                               << "20100316|select djbh from nosuchview";
+    QTest::newRow("no rule") << "drop table bhgz"
+                             << "add"
+                             << "取得编号规则失败！"
+                             << "201003162138|BHGZ";
+    // The save's own words and number, also when it is the commit that fails.
+    QTest::newRow("commit of a change fails")
+        << "create exception no_commit 'commit refused';;"
+           "create trigger refuse_commit on transaction commit as begin "
+           "if (exists(select 1 from shdzb where bz = 'refuse')) then exception no_commit; end"
+        << "change"
+        << "*commit refused"
+        << "201102131138|commit refused";
+}
+
+void TestLifecycle::errorPaths() {
+    QFETCH(QString, setup);
+    QFETCH(QString, operation);
+    QFETCH(QString, error);
+    QFETCH(QString, logged);
+    const QString serialKey = saveNew();
+    QVERIFY(!serialKey.isEmpty());
+    for (const QString &sql : setup.split(";;", Qt::SkipEmptyParts))
+        exec(sql);
+    QFile::remove(appPaths().logFile);
+
+    Command cmd;
+    QString message, key;
+    bool ok = true;
+    if (operation == "void")
+        ok = m_dm->voidOrRestore(Void, message, {}, false, cmd, "shdzb", serialKey);
+    else if (operation == "change")
+        ok = m_dm->saveDocument({"update shdzb set bz = 'refuse' where lsh = '" + serialKey + "'"}, {},
+                                message, serialKey, "shdzb", cmd, Change);
+    else if (operation.startsWith("add"))
+        ok = m_dm->saveNewDocument({Header}, {}, key, message,
+                                   operation == "add" ? QString("shdzbst") : operation.mid(7), cmd, Add);
+    else
+        ok = m_dm->deleteDocument(Delete, message, cmd, operation.mid(12), serialKey);
+    QVERIFY(!ok);
+    if (error.startsWith('*'))
+        QVERIFY2(message.contains(error.mid(1)), qPrintable(message));
+    else
+        QCOMPARE(message, error);
+    const QStringList parts = logged.split('|');
+    const QString log = logText();
+    QVERIFY2(log.contains("错误号：" + parts[0] + "\n") || log.contains("错误号：" + parts[0] + "\r"),
+             qPrintable(log));
+    QVERIFY2(log.contains(parts[1], Qt::CaseInsensitive), qPrintable(log));
+    QCOMPARE(m_dm->commandQueue().count(), 1); // only the first save's
+    QCOMPARE(value("select count(*) from shdzb").toInt(), 1);
+    QCOMPARE(value("select yx from shdzb").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLifecycle)

@@ -143,12 +143,19 @@ void TestNumbering::sequenceFollowsTheCalendar() {
 
 void TestNumbering::otherNumbersDoNotDisturb() {
     addNote("No-2011110005");
-    addNote("No-20111100099"); // longer than the rule
+    addNote("No-20111100099"); // longer, but padded: not an overflow of this rule
     addNote("No-201111ABCD");  // typed by hand: not a number
     addNote("No-2011109999");  // another month
     addNote("XNo-2011110777");
-    // The longer number reads as 99, after 5: the sequence takes the highest.
-    QCOMPARE(next(), QString("No-2011110100"));
+    QCOMPARE(next(), QString("No-2011110006"));
+
+    // A day rule's numbers share the month rule's prefix and are longer: they stay out.
+    setRule("No-", "4223");
+    QCOMPARE(next(), QString("No-20111107001"));
+    addNote(next());
+    addNote(next());
+    setRule("No-", "4204");
+    QCOMPARE(next(), QString("No-2011110006"));
 }
 
 void TestNumbering::prefixWithSpecialCharacters() {
@@ -174,6 +181,13 @@ void TestNumbering::overflowKeepsNumbersUnique() {
     QCOMPARE(next(), QString("T1111"));
     addNote("T1111");
     QCOMPARE(next(), QString("T1112"));
+
+    // The month rule past its four digits goes on in five.
+    setRule("No-", "4204");
+    addNote("No-2011119999");
+    QCOMPARE(next(), QString("No-20111110000"));
+    addNote("No-20111110000");
+    QCOMPARE(next(), QString("No-20111110001"));
 }
 
 void TestNumbering::noRunningDigits() {
