@@ -465,16 +465,15 @@ bool AccountSets::restoreCurrent(const FirebirdBackup::Progress &progress) {
         return false;
     }
     // The engine must not hold the file while it is replaced: the account-set connection and
-    // every read connection of the pool are closed (the settings connection goes with them and
-    // comes back below).
-    m_dm.closeConnections();
+    // every read connection of the pool are closed. The settings database stays attached, so a
+    // second instance of the program is still refused while the dialogs are open.
+    m_dm.closeAccountSetDatabase();
     if (restoreFrom(currentAccountSet().name, currentAccountSet().folderName, error, progress)) {
         showInfo(QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！"));
         setAskOnClose(false);
         return true;
     }
     showInfo(error);
-    m_dm.openSettingsDatabase();
     m_dm.openAccountSetDatabase();
     return false;
 }

@@ -116,8 +116,12 @@ bool DataModule::openTemplateDatabase() {
 }
 
 void DataModule::closeConnections() {
-    m_readPool.reset();
+    closeAccountSetDatabase();
     m_settingsConnection.close();
+}
+
+void DataModule::closeAccountSetDatabase() {
+    m_readPool.reset();
     m_accountSetConnection.close();
 }
 

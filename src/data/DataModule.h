@@ -71,6 +71,8 @@ public:
     bool openTemplateDatabase();
     // Closes the settings and account-set connections and frees the read pool; never fails.
     void closeConnections();
+    // Frees the read pool and closes the account-set connection only.
+    void closeAccountSetDatabase();
 
     // Loads the system settings: systemSettings() from the first row of xtsz (defaults when it has
     // none), then opens the template database, then the lookup-hint settings from section

@@ -24,17 +24,21 @@ struct AccountSetInfo {
 };
 
 struct SystemSettings {
+    static inline const QString NotEntered = QStringLiteral("—");
+
     int priceDecimals = 2;    // decimals of unit prices
     int quantityDecimals = 2; // decimals of quantities
     int amountDecimals = 2;   // decimals of amounts
+    // Until the company details are entered, a printout shows a dash where they go rather than
+    // an empty line.
     QString companyName = QStringLiteral("Lumora软件");
-    QString companyAddress;
-    QString contactPerson;
-    QString phone;
-    QString fax;
-    QString postcode;
-    QString website;
-    QString email;
+    QString companyAddress = NotEntered;
+    QString contactPerson = NotEntered;
+    QString phone = NotEntered;
+    QString fax = NotEntered;
+    QString postcode = NotEntered;
+    QString website = NotEntered;
+    QString email = NotEntered;
     bool autoAddProducts = true;
     bool autoAddEmployees = true;
     bool autoAddPartners = true;

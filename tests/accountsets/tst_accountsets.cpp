@@ -396,7 +396,11 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
     m_dialogs->queueAnswer(true);
     m_dialogs->queueFile(file);
     m_dialogs->queueAnswer(true);
+    QVERIFY(m_dm->openSettingsDatabase());
     QVERIFY(sets.restoreCurrent());
+    // Only the account set's own connections were let go: the settings database stays attached,
+    // and with it the guard against a second instance of the program.
+    QVERIFY(m_dm->settingsConnection().isOpen());
     QCOMPARE(
         m_dialogs->texts(),
         (QStringList{QStringLiteral("此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！"),
@@ -447,6 +451,7 @@ void TestAccountSets::restoreRefusesWhatIsNotAnAccountSetBackup() {
     m_dialogs->queueFile(file);
     m_dialogs->queueAnswer(true);
     AccountSets sets(*m_dm);
+    QVERIFY(m_dm->openSettingsDatabase());
     QVERIFY(!sets.restoreCurrent());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("写入数据库时失败！"));
     QVERIFY(askOnClose());

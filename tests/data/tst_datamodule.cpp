@@ -265,6 +265,11 @@ void TestDataModule::settingsDefaults() {
     QCOMPARE(systemSettings().quantityDecimals, 2);
     QCOMPARE(systemSettings().amountDecimals, 2);
     QCOMPARE(systemSettings().companyName, QStringLiteral("Lumora软件"));
+    // A first printout is not blank where the company details go.
+    for (const QString &text :
+         {systemSettings().companyAddress, systemSettings().contactPerson, systemSettings().phone,
+          systemSettings().fax, systemSettings().postcode, systemSettings().website, systemSettings().email})
+        QCOMPARE(text, QStringLiteral("—"));
     QVERIFY(systemSettings().autoAddProducts && systemSettings().autoAddEmployees &&
             systemSettings().autoAddPartners);
     QVERIFY(!systemSettings().lookupHintsEnabled);

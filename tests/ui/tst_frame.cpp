@@ -11,8 +11,12 @@
 #include "ScriptedDialogService.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -36,7 +40,32 @@ public:
     QString iniFile;
     QString headingOnSetUp;
     QList<int> received;
+    bool declineClose = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override {
+        if (declineClose) {
+            event->ignore();
+            return;
+        }
+        FormBase::closeEvent(event);
+    }
 };
+
+// The menu as the operator reads it: one line per item, submenus indented by their path.
+QStringList menuTexts(const QList<QAction *> &actions, const QString &path = {}) {
+    QStringList lines;
+    for (QAction *action : actions) {
+        if (action->isSeparator()) {
+            lines << path + QStringLiteral("-");
+            continue;
+        }
+        lines << path + action->text();
+        if (action->menu())
+            lines << menuTexts(action->menu()->actions(), path + action->text() + QStringLiteral(" › "));
+    }
+    return lines;
+}
 
 const QString TestClass = QStringLiteral("DeliveryNoteList");
 
@@ -65,6 +94,9 @@ private slots:
     void refusedAndMissingMenuItems();
     void menuOpensRegisteredWindows();
     void contactItems();
+    void menuCaptions();
+    void childThatDeclinesToCloseStaysSilently();
+    void escapeClosesDialogsOnly();
 
 private:
     std::unique_ptr<ScriptedDialogService> m_dialogs;
@@ -308,6 +340,98 @@ void TestFrame::contactItems() {
     });
     window.findChild<QAction *>(QStringLiteral("actOtherContacts"))->trigger();
     QVERIFY(shown);
+}
+
+void TestFrame::menuCaptions() {
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    window.show();
+    const QStringList expected{
+        "系统维护",
+        "系统维护 › 相关设置",
+        "系统维护 › 相关设置 › 系统设置",
+        "系统维护 › 相关设置 › 杂项设置",
+        "系统维护 › 操作员管理",
+        "系统维护 › 修改当前用户密码",
+        "系统维护 › 单据编号规则设置",
+        "系统维护 › -",
+        "系统维护 › 账套数据备份",
+        "系统维护 › 账套数据恢复",
+        "系统维护 › -",
+        "系统维护 › 清除所有数据",
+        "系统维护 › -",
+        "系统维护 › 软件在线升级",
+        "系统维护 › 退出系统",
+        "业务管理",
+        "业务管理 › 送货单据管理",
+        "业务管理 › -",
+        "业务管理 › 商品资料管理",
+        "业务管理 › 客户资料管理",
+        "业务管理 › 员工资料管理",
+        "对账统计",
+        "对账统计 › 送货明细对账",
+        "对账统计 › 送货单据对账",
+        "对账统计 › -",
+        "对账统计 › 销售明细情况报表",
+        "对账统计 › 销售明细情况报表 › 日报表",
+        "对账统计 › 销售明细情况报表 › 月报表",
+        "对账统计 › 销售明细情况报表 › 年报表",
+        "对账统计 › 销售明细情况报表 › -",
+        "对账统计 › 销售明细情况报表 › 客户报表",
+        "对账统计 › 销售明细情况报表 › 经手人报表",
+        "对账统计 › 销售明细情况报表 › -",
+        "对账统计 › 销售明细情况报表 › 商品报表",
+        "对账统计 › 销售整体情况报表",
+        "对账统计 › 销售整体情况报表 › 日报表",
+        "对账统计 › 销售整体情况报表 › 月报表",
+        "对账统计 › 销售整体情况报表 › 年报表",
+        "对账统计 › 销售整体情况报表 › -",
+        "对账统计 › 销售整体情况报表 › 客户报表",
+        "对账统计 › 销售整体情况报表 › 经手人报表",
+        "联系我们",
+        "联系我们 › Lumora主网站",
+        "联系我们 › Lumora备用网站",
+        "联系我们 › -",
+        "联系我们 › 联系我们",
+        "联系我们 › 联系我们 › 在线QQ（要求本机装有QQ)",
+        "联系我们 › 联系我们 › -",
+        "联系我们 › 联系我们 › 其他联系方式",
+    };
+    QCOMPARE(menuTexts(window.menuBar()->actions()), expected);
+}
+
+void TestFrame::childThatDeclinesToCloseStaysSilently() {
+    FormRegistry::add(TestClass, [](QWidget *parent) { return new TestForm(parent); });
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    currentOperator() = operatorWith(QString());
+    window.show();
+    auto *form = static_cast<TestForm *>(window.createMdiChild(TestClass, 2));
+    form->declineClose = true;
+    window.tabBar()->closeButton(0)->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+    QCOMPARE(window.tabBar()->count(), 1);
+    QVERIFY(m_dialogs->messages().isEmpty());
+    form->declineClose = false;
+}
+
+void TestFrame::escapeClosesDialogsOnly() {
+    FormRegistry::add(TestClass, [](QWidget *parent) { return new TestForm(parent); });
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    currentOperator() = operatorWith(QString());
+    window.show();
+    QPointer<FormBase> child = window.createMdiChild(TestClass, 2);
+    auto *search = new QLineEdit(child);
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(child);
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
+
+    TestForm modal(&window);
+    modal.setObjectName(QStringLiteral("escapeModal"));
+    whenModal(QStringLiteral("escapeModal"),
+              [](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    QCOMPARE(modal.showModalForm(), int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestFrame)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -63,6 +64,7 @@ private slots:
     void closeQuestion();
     void chooserCreatesEntersAndDeletes();
     void chooserWithoutAccountSets();
+    void enterInTheChooserActsOnce();
     void backupAndRestoreFromTheMenu();
     void ownPasswordAndClearAllDataFromTheMenu();
 
@@ -197,7 +199,9 @@ void TestStartUp::startUpEndsWithoutQuestion_data() {
         << QStringList{QStringLiteral("连接账套数据库失败!错误信息如下:\r\n"),
                        QStringLiteral("取得账套列表失败!")};
     QTest::newRow("chooser closed") << "chooser" << QStringList();
+    QTest::newRow("chooser escaped") << "chooser-escape" << QStringList();
     QTest::newRow("login cancelled") << "login" << QStringList();
+    QTest::newRow("login escaped") << "login-escape" << QStringList();
     QTest::newRow("template database missing")
         << "settings"
         << QStringList{
@@ -221,11 +225,17 @@ void TestStartUp::startUpEndsWithoutQuestion() {
     // Without a list the chooser closes by itself.
     if (step != QLatin1String("list"))
         whenModal(QStringLiteral("FrmZangTaoXuanZe"), [step](QWidget *dialog) {
-            click(dialog, step == QLatin1String("chooser") ? "btn5" : "btn1");
+            if (step == QLatin1String("chooser-escape"))
+                QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+            else
+                click(dialog, step == QLatin1String("chooser") ? "btn5" : "btn1");
         });
     whenModal(QStringLiteral("FrmDenLu"), [step](QWidget *dialog) {
         child<QComboBox>(dialog, "cbb1")->setEditText(QStringLiteral("默认员工"));
-        click(dialog, step == QLatin1String("login") ? "btn2" : "btn1");
+        if (step == QLatin1String("login-escape"))
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+        else
+            click(dialog, step == QLatin1String("login") ? "btn2" : "btn1");
     });
     window.show();
     QVERIFY(finished.wait(20000));
@@ -300,7 +310,7 @@ void TestStartUp::chooserCreatesEntersAndDeletes() {
         if (chooser.list().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("b2"))
             grid->setCurrentRow(r);
     click(&chooser, "btn1");
-    QVERIFY(chooser.m_entered);
+    QVERIFY(chooser.entered());
     QCOMPARE(currentAccountSet().folderName, QStringLiteral("b2"));
     QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("b2/data.mdb")));
 
@@ -325,8 +335,42 @@ void TestStartUp::chooserWithoutAccountSets() {
     click(&chooser, "btn3");
     click(&chooser, "btn1");
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("没有登录的账套")});
-    QVERIFY(!chooser.m_entered);
+    QVERIFY(!chooser.entered());
     chooser.reject();
+}
+
+void TestStartUp::enterInTheChooserActsOnce() {
+    // Listed, its folder gone, and no template folder to make it anew from: entering fails.
+    listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"), false);
+    listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
+    QVERIFY(QDir(appPaths().programFolder + QStringLiteral("defzt")).removeRecursively());
+    AccountSetChooser chooser(*m_dm);
+    chooser.setShownModally(true);
+    chooser.initialize();
+    chooser.show();
+    auto *grid = child<ListGrid>(&chooser, "DbGrd1");
+    QCOMPARE(chooser.focusWidget(), grid);
+    for (int r = 0; r < chooser.list().rowCount(); ++r)
+        if (chooser.list().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("b2"))
+            grid->setCurrentRow(r);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！")});
+    QVERIFY(!chooser.entered());
+
+    // The same key on a good row enters it, once.
+    m_dialogs->clear();
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Down);
+    for (int r = 0; r < chooser.list().rowCount(); ++r)
+        if (chooser.list().value(r, QStringLiteral("ztdir")).toString() == QLatin1String("a1"))
+            grid->setCurrentRow(r);
+    QSignalSpy accepted(&chooser, &QDialog::accepted);
+    QTest::keyClick(grid, Qt::Key_Enter);
+    QVERIFY(chooser.entered());
+    QCOMPARE(currentAccountSet().folderName, QStringLiteral("a1"));
+    QCOMPARE(accepted.size(), 1);
+    QVERIFY(m_dialogs->messages().isEmpty());
 }
 
 void TestStartUp::backupAndRestoreFromTheMenu() {

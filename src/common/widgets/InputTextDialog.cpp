@@ -3,18 +3,12 @@
 #include "DialogService.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-
-namespace {
-constexpr int clientWidth = 300;
-constexpr int margin = 20;
-constexpr int contentWidth = 260;
-constexpr int buttonWidth = 80;
-constexpr int buttonHeight = 30;
-} // namespace
+#include <QVBoxLayout>
 
 InputTextDialog::InputTextDialog(const QString &prompt, const QString &value, QChar mask, int maxLength,
                                  QWidget *parent)
@@ -28,8 +22,8 @@ InputTextDialog::InputTextDialog(const QString &prompt, const QString &value, QC
     m_promptLabel->setTextFormat(Qt::PlainText);
     m_promptLabel->setWordWrap(true);
     m_promptLabel->setText(prompt);
-    const int promptHeight = m_promptLabel->heightForWidth(contentWidth);
-    m_promptLabel->setGeometry(margin, margin, contentWidth, promptHeight);
+    // The prompt's column is 260 wide (a long prompt wraps), unless the font needs more room.
+    m_promptLabel->setMinimumWidth(260);
 
     m_valueEdit->setObjectName(QStringLiteral("valueEdit"));
     if (!mask.isNull()) {
@@ -44,24 +38,31 @@ InputTextDialog::InputTextDialog(const QString &prompt, const QString &value, QC
         m_valueEdit->setMaxLength(maxLength);
     m_valueEdit->setText(value);
     m_valueEdit->selectAll();
-    const int editTop = margin + promptHeight + 10;
-    const int editHeight = m_valueEdit->sizeHint().height();
-    m_valueEdit->setGeometry(margin, editTop, contentWidth, editHeight);
 
-    const int buttonTop = editTop + editHeight + 15;
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
-    m_okButton->setGeometry(60, buttonTop, buttonWidth, buttonHeight);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setAutoDefault(false);
-    m_cancelButton->setGeometry(160, buttonTop, buttonWidth, buttonHeight);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(clientWidth, buttonTop + buttonHeight + margin);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addSpacing(20);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(m_promptLabel);
+    layout->addWidget(m_valueEdit);
+    layout->addSpacing(5);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     m_valueEdit->setFocus();
 
     // Centred on the screen rather than over the calling window.
+    adjustSize();
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -13,9 +13,11 @@
 #include "NewAccountSetDialog.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -24,11 +26,11 @@ namespace {
 const QString LastSection = QStringLiteral("LastZangTao");
 const QString LastKey = QStringLiteral("LastZangTao");
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, int top) {
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &text) {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
-    button->setGeometry(493, top, 98, 37);
+    button->setMinimumHeight(button->sizeHint().height() * 3 / 2);
     return button;
 }
 
@@ -52,21 +54,40 @@ int compareCells(const QVariant &a, const QVariant &b) {
 AccountSetChooser::AccountSetChooser(DataModule &dm, QWidget *parent) : FormBase(parent), m_dm(dm) {
     setObjectName(QStringLiteral("FrmZangTaoXuanZe"));
     setWindowTitle(QStringLiteral("账套选择"));
-    setFixedSize(603, 308);
 
-    makeCaptionBanner(this, m_banner, m_title, "pnl1", "lbl1", QStringLiteral("账套选择"), 41, 17);
+    QWidget *banner = makeCaptionBanner(this, "pnl1", "lbl1", QStringLiteral("账套选择"), 17);
 
     m_grid = new ListGrid(this);
     m_grid->setObjectName(QStringLiteral("DbGrd1"));
-    m_grid->setGeometry(10, 54, 474, 242);
+    m_grid->setMinimumSize(474, 242);
     m_grid->setTable(&m_list);
 
-    m_enterButton = makeButton(this, "btn1", QStringLiteral("进入当前账套"), 52);
-    m_createButton = makeButton(this, "btn2", QStringLiteral("建立新的账套"), 96);
-    m_deleteButton = makeButton(this, "btn3", QStringLiteral("删除所选账套"), 139);
-    m_passwordButton = makeButton(this, "btn4", QStringLiteral("修改管理密码"), 200);
-    m_closeButton = makeButton(this, "btn5", QStringLiteral("关闭"), 259);
+    m_enterButton = makeButton(this, "btn1", QStringLiteral("进入当前账套"));
+    m_createButton = makeButton(this, "btn2", QStringLiteral("建立新的账套"));
+    m_deleteButton = makeButton(this, "btn3", QStringLiteral("删除所选账套"));
+    m_passwordButton = makeButton(this, "btn4", QStringLiteral("修改管理密码"));
+    m_closeButton = makeButton(this, "btn5", QStringLiteral("关闭"));
     m_enterButton->setDefault(true);
+
+    // The account-set commands in a column beside the list; the administrator's own command and
+    // closing stand apart below them.
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_enterButton);
+    buttons->addWidget(m_createButton);
+    buttons->addWidget(m_deleteButton);
+    buttons->addStretch();
+    buttons->addWidget(m_passwordButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_closeButton);
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(10, 0, 10, 0);
+    body->addWidget(m_grid, 1);
+    body->addLayout(buttons);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(banner);
+    layout->addLayout(body, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_closeTimer = new QTimer(this);
     m_closeTimer->setObjectName(QStringLiteral("tmr1"));
@@ -78,7 +99,8 @@ AccountSetChooser::AccountSetChooser(DataModule &dm, QWidget *parent) : FormBase
     connect(m_deleteButton, &QPushButton::clicked, this, &AccountSetChooser::deleteCurrent);
     connect(m_passwordButton, &QPushButton::clicked, this, &AccountSetChooser::changeAdministratorPassword);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter or a double click on a row enters that account set.
+    // Enter on a row or a double click enters that account set; the grid takes the Enter, so the
+    // default button does not act on it a second time.
     connect(m_grid, &ListGrid::rowActivated, this, &AccountSetChooser::enterCurrent);
     connect(m_grid, &ListGrid::titleClicked, this, &AccountSetChooser::titleClick);
 
@@ -246,8 +268,7 @@ void AccountSetChooser::createAccountSet() {
     AccountSets sets(m_dm);
     const bool created = sets.create([this](NewAccountSet &details) {
         NewAccountSetDialog dialog(this);
-        dialog.exec();
-        if (!dialog.m_saved)
+        if (dialog.exec() != QDialog::Accepted)
             return false;
         details = dialog.details();
         return true;

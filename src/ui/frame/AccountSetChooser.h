@@ -5,7 +5,6 @@
 #include "FormBase.h"
 
 class ListGrid;
-class QLabel;
 class QPushButton;
 class QTimer;
 class DataModule;
@@ -22,8 +21,8 @@ public:
 
     void initialize() override;
 
-    ColumnSet m_columns;    // the list's column layout
-    bool m_entered = false; // an account set was entered (currentAccountSet() holds it)
+    // An account set was entered: currentAccountSet() holds it.
+    bool entered() const { return m_entered; }
 
     // The account sets as listed, sorted as the layout says.
     const DataTable &list() const { return m_list; }
@@ -46,9 +45,9 @@ private:
     void titleClick(const QString &fieldName);
 
     DataModule &m_dm;
+    ColumnSet m_columns; // the list's column layout
+    bool m_entered = false;
     DataTable m_list;
-    QWidget *m_banner;
-    QLabel *m_title;
     ListGrid *m_grid;
     QPushButton *m_enterButton;
     QPushButton *m_createButton;

@@ -1,31 +1,40 @@
 #include "DialogParts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
-void makeCaptionBanner(QWidget *dialog, QWidget *&panel, QLabel *&title, const char *panelName,
-                       const char *titleName, const QString &text, int height, int pixelSize) {
-    panel = new QWidget(dialog);
+QWidget *makeCaptionBanner(QWidget *dialog, const char *panelName, const char *titleName, const QString &text,
+                           int pixelSize) {
+    auto *panel = new QWidget(dialog);
     panel->setObjectName(QLatin1String(panelName));
-    panel->setGeometry(0, 0, dialog->width(), height);
     panel->setAutoFillBackground(true);
     QPalette banner = panel->palette();
     banner.setColor(QPalette::Window, banner.color(QPalette::Base));
     panel->setPalette(banner);
-    title = new QLabel(text, panel);
+    auto *title = new QLabel(text, panel);
     title->setObjectName(QLatin1String(titleName));
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPixelSize(pixelSize);
     title->setFont(bold);
-    title->setGeometry(12, 0, 300, height);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(12, 10, 12, 10);
+    layout->addWidget(title);
+    return panel;
 }
 
-QLabel *makeRightAlignedLabel(QWidget *parent, const char *name, const QString &text, int right, int top) {
+QLabel *makeFieldLabel(QWidget *parent, const char *name, const QString &text) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->adjustSize();
-    label->move(right - label->width(), top);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel *makeHintLabel(QWidget *parent, const char *name, const QString &text) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setStyleSheet(QStringLiteral("color: red;"));
     return label;
 }

@@ -5,13 +5,13 @@
 class QLabel;
 class QWidget;
 
-// Pieces the program's small dialogs are built from, so they all look alike.
+// The pieces the small dialogs share, each placed by the dialog's own layout.
 
-// The strip across the top of a dialog, in the base colour, with its title in bold; as wide as
-// the dialog (set its size first).
-void makeCaptionBanner(QWidget *dialog, QWidget *&panel, QLabel *&title, const char *panelName,
-                       const char *titleName, const QString &text, int height, int pixelSize);
-
-// A label whose right edge stands at `right` (against the edits), whatever width the font gives
-// the text.
-QLabel *makeRightAlignedLabel(QWidget *parent, const char *name, const QString &text, int right, int top);
+// The caption strip at the top of a dialog: a bold title on the base colour. The strip is named
+// `panelName`, its title `titleName`.
+QWidget *makeCaptionBanner(QWidget *dialog, const char *panelName, const char *titleName, const QString &text,
+                           int pixelSize);
+// A label that sits right-aligned before its field.
+QLabel *makeFieldLabel(QWidget *parent, const char *name, const QString &text);
+// A red hint under a field.
+QLabel *makeHintLabel(QWidget *parent, const char *name, const QString &text);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -139,6 +140,16 @@ void FormBase::closeEvent(QCloseEvent *event) {
         formClosing();
     }
     event->accept();
+}
+
+void FormBase::keyPressEvent(QKeyEvent *event) {
+    // Escape cancels a dialog; a working window in the main window stays open (Escape in its
+    // search box must not close the list).
+    if (event->key() == Qt::Key_Escape && !m_shownModally) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormBase::done(int result) {

@@ -73,6 +73,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     // A child window that accepts or rejects (Escape, a button) closes as a whole.
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
     FormHost *host() const;

@@ -10,9 +10,12 @@
 #include "PasswordDigest.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,37 +28,46 @@ LoginDialog::LoginDialog(DataModule &dm, QWidget *parent) : QDialog(parent), m_d
     setObjectName(QStringLiteral("FrmDenLu"));
     setWindowTitle(QStringLiteral("登录到系统"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setFixedSize(353, 184);
 
-    makeCaptionBanner(this, m_banner, m_title, "pnl1", "lbl1", QStringLiteral("登录到系统"), 41, 16);
+    QWidget *banner = makeCaptionBanner(this, "pnl1", "lbl1", QStringLiteral("登录到系统"), 16);
 
-    makeRightAlignedLabel(this, "lbl2", QStringLiteral("用户名"), 118, 62);
     m_nameBox = new QComboBox(this);
     m_nameBox->setObjectName(QStringLiteral("cbb1"));
     m_nameBox->setEditable(true);
     m_nameBox->setInsertPolicy(QComboBox::NoInsert);
-    m_nameBox->setGeometry(124, 58, 137, 24);
-
-    makeRightAlignedLabel(this, "lbl3", QStringLiteral("密码"), 118, 99);
+    m_nameBox->setMinimumContentsLength(12);
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setObjectName(QStringLiteral("edt2"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
-    m_passwordEdit->setGeometry(124, 95, 137, 24);
 
-    auto *lbl4 = new QLabel(QStringLiteral("默认密码为空。"), this);
-    lbl4->setObjectName(QStringLiteral("lbl4"));
-    lbl4->setStyleSheet(QStringLiteral("color: red;"));
-    lbl4->adjustSize();
-    lbl4->move(179, 123);
+    auto *fields = new QGridLayout;
+    fields->setContentsMargins(40, 12, 40, 0);
+    fields->addWidget(makeFieldLabel(this, "lbl2", QStringLiteral("用户名")), 0, 0);
+    fields->addWidget(m_nameBox, 0, 1);
+    fields->addWidget(makeFieldLabel(this, "lbl3", QStringLiteral("密码")), 1, 0);
+    fields->addWidget(m_passwordEdit, 1, 1);
+    fields->addWidget(makeHintLabel(this, "lbl4", QStringLiteral("默认密码为空。")), 2, 1, Qt::AlignRight);
+    fields->setColumnStretch(1, 1);
 
     m_okButton = new QPushButton(QStringLiteral("确定"), this);
     m_okButton->setObjectName(QStringLiteral("btn1"));
-    m_okButton->setGeometry(81, 144, 77, 28);
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
     m_cancelButton->setObjectName(QStringLiteral("btn2"));
-    m_cancelButton->setGeometry(184, 144, 77, 28);
     m_cancelButton->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addSpacing(20);
+    buttons->addWidget(m_cancelButton);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    layout->addWidget(banner);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_okButton, &QPushButton::clicked, this, &LoginDialog::logIn);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,13 +3,12 @@
 #include <QDialog>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class DataModule;
 
 // The login to the chosen account set: an operator name (the list of operators, the last one
-// who logged in here preselected) and a password. m_loggedIn tells the opener the outcome;
+// who logged in here preselected) and a password. loggedIn() tells the opener the outcome;
 // currentOperator() then holds the operator.
 class LoginDialog final : public QDialog {
     Q_OBJECT
@@ -17,7 +16,7 @@ class LoginDialog final : public QDialog {
 public:
     explicit LoginDialog(DataModule &dm, QWidget *parent = nullptr);
 
-    bool m_loggedIn = false;
+    bool loggedIn() const { return m_loggedIn; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,8 +27,7 @@ private:
 
     DataModule &m_dm;
     bool m_filled = false;
-    QWidget *m_banner;
-    QLabel *m_title;
+    bool m_loggedIn = false;
     QComboBox *m_nameBox;
     QLineEdit *m_passwordEdit;
     QPushButton *m_okButton;

@@ -338,8 +338,13 @@ void MainWindow::tabCloseClicked(QToolButton *button) {
     FormBase *form = childByTab(tabName);
     if (!form || !form->mdiSubWindow())
         return;
-    if (!form->mdiSubWindow()->close())
+    // A window that declines to close (its operator kept unsaved work) says so itself; only a
+    // failure while closing is reported here.
+    try {
+        form->mdiSubWindow()->close();
+    } catch (const std::exception &) {
         showInfo(QStringLiteral("关闭子窗体时出错，但不影响程序使用，错误号：%1").arg(CloseChildFailed));
+    }
 }
 
 void MainWindow::subWindowActivated(QMdiSubWindow *window) {
@@ -385,7 +390,7 @@ void MainWindow::runStartUp() {
     {
         AccountSetChooser chooser(m_dm, this);
         chooser.showModalForm();
-        if (!chooser.m_entered) {
+        if (!chooser.entered()) {
             endWithoutQuestion();
             return;
         }
@@ -393,7 +398,7 @@ void MainWindow::runStartUp() {
     {
         LoginDialog login(m_dm, this);
         login.exec();
-        if (!login.m_loggedIn) {
+        if (!login.loggedIn()) {
             endWithoutQuestion();
             return;
         }

@@ -4,19 +4,17 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The details of a new account set: its name, its folder under data/ and a remark. 确定 trims
-// every text and checks them; the dialog closes with m_saved only when they may be used.
+// every text and checks them; the dialog is accepted only when they may be used.
 class NewAccountSetDialog final : public QDialog {
     Q_OBJECT
 
 public:
     explicit NewAccountSetDialog(QWidget *parent = nullptr);
 
-    bool m_saved = false;
     // The texts as checked (the folder in lower case).
     NewAccountSet details() const { return m_details; }
 
@@ -24,8 +22,6 @@ private:
     void save();
 
     NewAccountSet m_details;
-    QWidget *m_banner;
-    QLabel *m_title;
     QLineEdit *m_nameEdit;
     QLineEdit *m_folderEdit;
     QLineEdit *m_remarkEdit;

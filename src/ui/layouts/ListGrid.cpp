@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace {
@@ -123,16 +124,32 @@ ListGrid::ListGrid(QWidget *parent)
             [this](const QModelIndex &current) {
                 emit currentRowChanged(current.isValid() ? current.row() : -1);
             });
+    // A double click activates the row it lands on; Enter is taken in keyPressEvent.
     const auto activate = [this](const QModelIndex &index) {
         if (index.isValid())
             emit rowActivated(index.row());
     };
-    connect(this, &QAbstractItemView::activated, this, activate);
-    connect(m_frozenView, &QAbstractItemView::activated, this, activate);
+    connect(this, &QAbstractItemView::doubleClicked, this, activate);
+    connect(m_frozenView, &QAbstractItemView::doubleClicked, this, activate);
     connect(m_frozenView, &QAbstractItemView::pressed, this, [this] { setFocus(Qt::MouseFocusReason); });
 }
 
 ListGrid::~ListGrid() = default;
+
+void ListGrid::keyPressEvent(QKeyEvent *event) {
+    // The view would pass Enter on after activating the row, and a dialog's default button would
+    // then act on the same key: one Enter, one action. Without a current row the key goes on.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+        if (currentIndex().isValid()) {
+            emit rowActivated(currentIndex().row());
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
 
 void ListGrid::setUpView(QTableView *view) {
     view->setItemDelegate(new GridItemDelegate(view));

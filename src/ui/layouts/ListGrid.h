@@ -75,11 +75,13 @@ public:
 
 signals:
     void titleClicked(const QString &fieldName);
-    // Enter or double click on a row.
+    // Enter or a double click on a row. The grid keeps that Enter to itself, so a default button
+    // of its dialog does not act on it as well.
     void rowActivated(int row);
     void currentRowChanged(int row);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent *event) override;
 
