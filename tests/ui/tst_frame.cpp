@@ -2,8 +2,10 @@
 // every window, the tab bar and its close buttons, the menus' permission tests.
 #include "DataModule.h"
 #include "FormBase.h"
+#include "FormOpening.h"
 #include "FormRegistry.h"
 #include "FormTabBar.h"
+#include "GlobalInfo.h"
 #include "IniFile.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
@@ -41,6 +43,10 @@ public:
     QString headingOnSetUp;
     QList<int> received;
     bool declineClose = false;
+    void choose(const QVariantMap &record) {
+        setSelectedRecord(record);
+        accept();
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override {
@@ -97,6 +103,8 @@ private slots:
     void menuCaptions();
     void childThatDeclinesToCloseStaysSilently();
     void escapeClosesDialogsOnly();
+    void chooseRecordFromAList();
+    void entryFormsOpenAsTheOperatorChose();
 
 private:
     std::unique_ptr<ScriptedDialogService> m_dialogs;
@@ -432,6 +440,78 @@ void TestFrame::escapeClosesDialogsOnly() {
     whenModal(QStringLiteral("escapeModal"),
               [](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     QCOMPARE(modal.showModalForm(), int(QDialog::Rejected));
+}
+
+void TestFrame::chooseRecordFromAList() {
+    QWidget parent;
+    QCOMPARE(chooseRecord(QStringLiteral("PartnerList"), &parent), std::nullopt);
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("“选择”功能尚未完成，暂时不能使用。")});
+
+    bool selectionMode = false;
+    FormRegistry::add(QStringLiteral("PartnerList"), [&selectionMode](QWidget *parent) {
+        auto *list = new TestForm(parent);
+        list->setObjectName(QStringLiteral("partnerList"));
+        whenModal(QStringLiteral("partnerList"), [list, &selectionMode](QWidget *) {
+            selectionMode = list->isSelectionMode();
+            list->choose({{QStringLiteral("dwmc"), QStringLiteral("甲公司")}});
+        });
+        return list;
+    });
+    const auto chosen = chooseRecord(QStringLiteral("PartnerList"), &parent);
+    QVERIFY(selectionMode);
+    QVERIFY(chosen);
+    QCOMPARE(chosen->value(QStringLiteral("dwmc")).toString(), QStringLiteral("甲公司"));
+}
+
+void TestFrame::entryFormsOpenAsTheOperatorChose() {
+    QTemporaryDir dir;
+    currentAccountSet().iniFile = dir.path() + QStringLiteral("/Set.Ini");
+    FormRegistry::add(TestClass, [](QWidget *parent) { return new TestForm(parent); });
+    FormBase::DisplayMode mode = FormBase::DisplayMode::View;
+    QString key;
+    bool modal = false;
+    qintptr opener = 0;
+    FormRegistry::add(QStringLiteral("NoteEntry"), [&](QWidget *parent) {
+        auto *form = new TestForm(parent);
+        form->setObjectName(QStringLiteral("noteEntry"));
+        whenModal(QStringLiteral("noteEntry"), [&, form](QWidget *) {
+            mode = form->displayMode();
+            key = form->recordKey();
+            modal = form->isShownModally();
+            opener = form->openerHandle();
+            form->accept();
+        });
+        return form;
+    });
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    currentOperator() = operatorWith(QString());
+    window.show();
+    FormBase *list = window.createMdiChild(TestClass, 2);
+
+    // The stored choice is missing: a dialog.
+    QVERIFY(openEntryForm(list, QStringLiteral("NoteEntry"), QStringLiteral("ShdXxSname"),
+                          FormBase::DisplayMode::Edit, QStringLiteral("K1"), QStringLiteral("修改")));
+    QVERIFY(modal);
+    QCOMPARE(mode, FormBase::DisplayMode::Edit);
+    QCOMPARE(key, QStringLiteral("K1"));
+    QCOMPARE(opener, list->handle());
+
+    // "IsShowModal=0": a tab of the main window, keyless when adding.
+    QVERIFY(iniWriteBool(QStringLiteral("IsShowModal"), QStringLiteral("ShdXxSname"), false,
+                         currentAccountSet().iniFile));
+    stopModalWatchers();
+    QVERIFY(openEntryForm(list, QStringLiteral("NoteEntry"), QStringLiteral("ShdXxSname"),
+                          FormBase::DisplayMode::Add, QStringLiteral("K1"), QStringLiteral("新增")));
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+    auto *entry = qobject_cast<FormBase *>(window.mdiArea()->subWindowList().last()->widget());
+    QVERIFY(entry && !entry->isShownModally());
+    QCOMPARE(entry->displayMode(), FormBase::DisplayMode::Add);
+    QVERIFY(entry->recordKey().isEmpty());
+
+    QVERIFY(!openEntryForm(list, QStringLiteral("Missing"), QStringLiteral("ShdXxSname"),
+                           FormBase::DisplayMode::View, QString(), QStringLiteral("查看")));
+    QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("“查看”功能尚未完成，暂时不能使用。")});
+    currentAccountSet() = AccountSetInfo();
 }
 
 QTEST_MAIN(TestFrame)

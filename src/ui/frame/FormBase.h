@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariantMap>
 
 class FormHost;
 class QMdiArea;
@@ -61,10 +62,32 @@ public:
     // A number that tells this window apart from every other open one; part of its tab name and
     // of the commands it issues.
     qintptr handle() const;
+
+    // What the opener tells a window before it initializes ----------------------------------
+    // The window that opened this one (its handle), so that the commands this one issues can say
+    // on whose behalf; 0 when opened from a menu.
+    qintptr openerHandle() const { return m_openerHandle; }
+    void setOpenerHandle(qintptr handle) { m_openerHandle = handle; }
+    // How a record or document window shows its record: view, add, copy-add or edit.
+    enum class DisplayMode { View = 1, Add = 2, CopyAdd = 3, Edit = 4 };
+    DisplayMode displayMode() const { return m_displayMode; }
+    void setDisplayMode(DisplayMode mode) { m_displayMode = mode; }
+    // The key of the record or document shown (ygzl.id, shdzb.lsh, ...); empty when adding.
+    const QString &recordKey() const { return m_recordKey; }
+    void setRecordKey(const QString &key) { m_recordKey = key; }
+    // A list opened modally to choose a record: it shows its "选择" button, and a double click or
+    // Enter on a row chooses it.
+    bool isSelectionMode() const { return m_selectionMode; }
+    void setSelectionMode(bool on) { m_selectionMode = on; }
+    // The chosen record of a list in selection mode, by lower-case field name; empty when none
+    // was chosen.
+    const QVariantMap &selectedRecord() const { return m_selectedRecord; }
     // The frame around it while it is a child window, else null.
     QMdiSubWindow *mdiSubWindow() const;
     // Whether the operator may resize it (a dialog with a fixed border may not).
     bool isSizeable() const;
+    // The main window while this one runs as its child; null while modal.
+    FormHost *host() const;
 
 protected:
     virtual void formShown();
@@ -76,7 +99,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
-    FormHost *host() const;
+    // A list in selection mode hands the chosen record to its opener this way, then accepts.
+    void setSelectedRecord(const QVariantMap &record) { m_selectedRecord = record; }
 
     QString m_settingsName;
     QString m_tabName;
@@ -85,6 +109,11 @@ protected:
     QString m_layoutFolder;
 
 private:
+    qintptr m_openerHandle = 0;
+    DisplayMode m_displayMode = DisplayMode::View;
+    QString m_recordKey;
+    bool m_selectionMode = false;
+    QVariantMap m_selectedRecord;
     bool m_shown = false;
     bool m_closed = false;
 };

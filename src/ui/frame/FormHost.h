@@ -3,6 +3,10 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class FormBase;
+
 // What a window running inside the main window asks of it: a tab of its own in the tab bar,
 // activating and removing that tab, and the size of the working area it fills.
 class FormHost {
@@ -17,4 +21,9 @@ public:
     virtual void removeTab(const QString &tabName) = 0;
     // The size of the area child windows fill.
     virtual QSize childAreaSize() const = 0;
+    // Opens the registered window `className` as another child after the permission test;
+    // `prepare` sets it up before it initializes. Null when refused (message shown) or when the
+    // class is not registered.
+    virtual FormBase *createMdiChild(const QString &className, quint8 permission,
+                                     const std::function<void(FormBase *)> &prepare = {}) = 0;
 };

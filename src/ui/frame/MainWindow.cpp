@@ -7,6 +7,7 @@
 #include "DemoAccountSet.h"
 #include "DialogService.h"
 #include "FormBase.h"
+#include "FormOpening.h"
 #include "FormRegistry.h"
 #include "FormTabBar.h"
 #include "GlobalInfo.h"
@@ -256,7 +257,7 @@ void MainWindow::openModal(const QString &className, const QString &itemText, qu
         return;
     std::unique_ptr<FormBase> form(FormRegistry::create(className, this));
     if (!form) {
-        showInfo(QStringLiteral("“") + itemText + QStringLiteral("”功能尚未完成，暂时不能使用。"));
+        showNotBuilt(itemText);
         return;
     }
     if (prepare)
@@ -268,18 +269,21 @@ void MainWindow::openChild(const QString &className, const QString &itemText, qu
     if (!allowed(permission, false))
         return;
     if (!FormRegistry::contains(className)) {
-        showInfo(QStringLiteral("“") + itemText + QStringLiteral("”功能尚未完成，暂时不能使用。"));
+        showNotBuilt(itemText);
         return;
     }
     createMdiChild(className, permission);
 }
 
-FormBase *MainWindow::createMdiChild(const QString &className, quint8 permission) {
+FormBase *MainWindow::createMdiChild(const QString &className, quint8 permission,
+                                     const std::function<void(FormBase *)> &prepare) {
     if (!allowed(permission, false))
         return nullptr;
     FormBase *form = FormRegistry::create(className, this);
     if (!form)
         return nullptr;
+    if (prepare)
+        prepare(form);
     form->showAsMdiChild(m_mdiArea);
     return form;
 }

@@ -44,7 +44,8 @@ public:
 
     // Opens the registered window `className` as a child window after testing permission
     // `permission` on currentOperator(); null when refused or not registered (the operator was told).
-    FormBase *createMdiChild(const QString &className, quint8 permission);
+    FormBase *createMdiChild(const QString &className, quint8 permission,
+                             const std::function<void(FormBase *)> &prepare = {}) override;
     // Closes every child window.
     void closeChild();
 
