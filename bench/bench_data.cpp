@@ -3,8 +3,9 @@
 // through execute, a new 20-line note through saveNewDocument next to the same inserts run raw, and
 // the monthly sales statistic through readText.
 //
-// Runs on a copy of LUMORA_BENCH_DATA (default build/bench-data/b200k, made by
-// lumora-bench-schema or lumora-gen), so the reference data stays as generated.
+// Runs on a copy of the generated data set (BenchData.h), so the reference data stays as
+// generated.
+#include "BenchData.h"
 #include "DataModule.h"
 #include "FirebirdConfig.h"
 #include "FirebirdTransaction.h"
@@ -164,14 +165,13 @@ BENCHMARK(ReadTextMonthlyAllYears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const QString source =
-        qEnvironmentVariable("LUMORA_BENCH_DATA", QStringLiteral(LUMORA_BUILD_DIR "/bench-data/b200k")) +
-        "/data.mdb";
-    if (!QFile::exists(source)) {
-        std::fprintf(stderr, "no data set at %s: run lumora-bench-schema (or lumora-gen) first\n",
-                     qPrintable(source));
+    QString error;
+    const QString folder = benchAccountSet(NotesDataSet, &error);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    const QString source = folder + "data.mdb";
     QTemporaryDir home;
     QDir(home.path()).mkpath("data/bench");
     QDir(home.path()).mkpath("set");
@@ -186,7 +186,6 @@ int main(int argc, char **argv) {
     setCurrentAccountSet("bench", "bench");
     auto dm = std::make_unique<DataModule>();
     g_dm = dm.get();
-    QString error;
     if (!dm->logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error)) {
         std::fprintf(stderr, "login failed: %s\n", qPrintable(error));
         return 1;

@@ -4,7 +4,7 @@
 //
 // The data set is made once (lumora-gen) and kept in LUMORA_BENCH_DATA (default
 // build/bench-data/b200k); the first run generates it, which takes a few minutes.
-#include "DataGenerator.h"
+#include "BenchData.h"
 #include "FirebirdConfig.h"
 
 #include <benchmark/benchmark.h>
@@ -165,21 +165,13 @@ BENCHMARK(OverallByCustomerAllYears)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    QString folder =
-        qEnvironmentVariable("LUMORA_BENCH_DATA", QStringLiteral(LUMORA_BUILD_DIR "/bench-data/b200k"));
-    const QString file = folder + "/data.mdb";
-    if (!QFile::exists(file)) {
-        std::fprintf(stderr, "generating %s (200,000 notes)...\n", qPrintable(file));
-        QDir().mkpath(folder);
-        QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/defzt/data.mdb"), file);
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        QString error;
-        if (!GenerateAccountSetData(file, DataGeneratorOptions{}, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            QFile::remove(file);
-            return 1;
-        }
+    QString error;
+    const QString folder = benchAccountSet(NotesDataSet, &error);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
+    const QString file = folder + "data.mdb";
     g_db = FirebirdConfig::configure("bench", file);
     if (!g_db.open()) {
         std::fprintf(stderr, "%s\n", qPrintable(g_db.lastError().text()));
