@@ -76,14 +76,22 @@ NumberingRule decodeNumberingRule(const QString &key, const QString &prefix, con
     return rule;
 }
 
+QString encodeNumberingRule(const NumberingRule &rule) {
+    return QString::number(rule.yearDigits) + QString::number(rule.monthDigits) +
+           QString::number(rule.dayDigits) + QString::number(rule.runningDigits);
+}
+
+NumberingRule numberingRuleFromRows(const DataTable &rows, const QString &key) {
+    if (rows.rowCount() != 1)
+        return defaultNumberingRule(key);
+    return decodeNumberingRule(rows.value(0, "stm").toString(), rows.value(0, "qz").toString(),
+                               rows.value(0, "bhw").toString());
+}
+
 bool readNumberingRule(FirebirdTransaction &transaction, const QString &key, NumberingRule &rule) {
     try {
-        const DataTable rows = transaction.query("select * from bhgz where stm = " + sqlQuote(key));
-        if (rows.rowCount() == 1)
-            rule = decodeNumberingRule(rows.value(0, "stm").toString(), rows.value(0, "qz").toString(),
-                                       rows.value(0, "bhw").toString());
-        else
-            rule = defaultNumberingRule(key);
+        rule =
+            numberingRuleFromRows(transaction.query("select * from bhgz where stm = " + sqlQuote(key)), key);
         return true;
     } catch (const FirebirdError &e) {
         writeErrorLog(e.message(), appPaths().logFile, RuleReadErrorNumber);
@@ -101,10 +109,17 @@ QString numberPrefix(const NumberingRule &rule, const QDate &date) {
     return prefix;
 }
 
+QString formatDocumentNumber(const NumberingRule &rule, const QDate &date, qint64 running) {
+    const QString digits = QString::number(running);
+    return numberPrefix(rule, date) +
+           repeatString(QStringLiteral("0"), rule.runningDigits - int(digits.size())) + digits;
+}
+
 bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &rule, const QString &view,
                         QString &number) {
     number.clear();
-    const QString prefix = numberPrefix(rule, Clock::today());
+    const QDate today = Clock::today();
+    const QString prefix = numberPrefix(rule, today);
     const int ruleLength = int(prefix.size()) + rule.runningDigits;
     QString sql;
     try {
@@ -116,9 +131,7 @@ bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &r
                 break;
             highest = std::max(highest, longer);
         }
-        const QString running = QString::number(std::max<qint64>(highest, 0) + 1);
-        number =
-            prefix + repeatString(QStringLiteral("0"), rule.runningDigits - int(running.size())) + running;
+        number = formatDocumentNumber(rule, today, std::max<qint64>(highest, 0) + 1);
         return true;
     } catch (const FirebirdError &e) {
         writeErrorLog(e.message() + " sql:" + sql, appPaths().logFile, NumberQueryErrorNumber);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class DataTable;
 class FirebirdTransaction;
 
 // A numbering rule, decoded from its bhgz row: prefix, then the year (2 or 4 digits), the
@@ -29,6 +30,12 @@ NumberingRule defaultNumberingRule(const QString &key);
 // Decodes the four digits of bhgz.bhw (`widths`); a value shorter than four characters counts as "4223", and
 // each digit out of its range takes its default.
 NumberingRule decodeNumberingRule(const QString &key, const QString &prefix, const QString &widths);
+// The four digits stored in bhgz.bhw for the rule's widths ("4223"); decoding them gives the
+// widths back.
+QString encodeNumberingRule(const NumberingRule &rule);
+// The rule of `key` from the rows a "select * from bhgz where stm = ..." gave: exactly one row
+// decoded, otherwise the default rule.
+NumberingRule numberingRuleFromRows(const DataTable &rows, const QString &key);
 
 // Reads the rule for `key` (any letter case) in the transaction. False, with a log entry, when
 // bhgz cannot be read.
@@ -36,6 +43,10 @@ bool readNumberingRule(FirebirdTransaction &transaction, const QString &key, Num
 
 // The fixed part of a number on `date`: prefix + year + month + day as the rule says.
 QString numberPrefix(const NumberingRule &rule, const QDate &date);
+
+// A number: the prefix for `date` and the running number, padded with "0" to the rule's digits
+// (a longer running number is written in full).
+QString formatDocumentNumber(const NumberingRule &rule, const QDate &date, qint64 running);
 
 // The next number of `view` under `rule` for the clock's current date. Empty (and a log entry)
 // when the numbers cannot be read.
