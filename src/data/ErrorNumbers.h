@@ -13,4 +13,13 @@ inline constexpr qint64 FollowUpQueryFailed = 201101272257;
 inline constexpr qint64 ReceiverFailed = 201103041323;
 inline constexpr qint64 TemplateDatabaseFailed = 201104140944;
 inline constexpr qint64 PoolConnectionFailed = 201110061024;
+// The settings dialogs and the operator window.
+inline constexpr qint64 NumberingRuleSaveFailed = 201111150930;
+inline constexpr qint64 OperatorAddFailed = 201111151010;
+inline constexpr qint64 OperatorDeleteFailed = 201111151020;
+inline constexpr qint64 OperatorPasswordFailed = 201111151030; // another operator's password
+inline constexpr qint64 OperatorOwnPasswordFailed = 201111151035;
+inline constexpr qint64 PermissionsSaveFailed = 201111151040;
+inline constexpr qint64 SystemSettingsSaveFailed = 201111151110;
+inline constexpr qint64 MiscSettingsSaveFailed = 201111151120;
 } // namespace ErrorNumbers
