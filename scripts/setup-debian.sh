@@ -8,6 +8,7 @@ packages=(
     firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
     libxlsxwriter-dev zlib1g-dev libbenchmark-dev
     fonts-noto-cjk xvfb xauth imagemagick xdotool xlsx2csv
+    breeze-icon-theme
 )
 missing=()
 for p in "${packages[@]}"; do
