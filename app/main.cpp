@@ -6,6 +6,8 @@
 #include "GlobalInfo.h"
 #include "MainWindow.h"
 #include "QtDialogService.h"
+#include "SettingsForms.h"
+#include "StartPage.h"
 #include "TerminationSignalHandler.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@ int main(int argc, char *argv[]) {
     QtDialogService dialogs;
     setDialogService(&dialogs);
 
+    registerSettingsForms();
+    registerStartPage();
     MainWindow window(*new DataModule(&app));
     // Asked to end from outside: no question, every window and database closed in order.
     TerminationSignalHandler onTermination([] {
