@@ -19,6 +19,8 @@ public:
     virtual void activateTab(const QString &name) = 0;
     // Removes the first tab named `tabName`; nothing when there is none.
     virtual void removeTab(const QString &tabName) = 0;
+    // Shows or hides the close button of the first tab named `tabName`.
+    virtual void setTabClosable(const QString & /*tabName*/, bool /*closable*/) {}
     // The size of the area child windows fill.
     virtual QSize childAreaSize() const = 0;
     // Opens the registered window `className` as another child after the permission test;

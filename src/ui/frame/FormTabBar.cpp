@@ -88,6 +88,14 @@ QToolButton *FormTabBar::closeButton(int index) const {
     return m_closeButtons.value(index);
 }
 
+void FormTabBar::setPageClosable(int index, bool closable) {
+    if (QToolButton *button = m_closeButtons.value(index)) {
+        button->setEnabled(closable);
+        updateCloseButtons();
+        update();
+    }
+}
+
 void FormTabBar::setActivePageColor(const QColor &color) {
     m_activePageColor = color;
     update();
@@ -100,7 +108,7 @@ void FormTabBar::setInactivePageColor(const QColor &color) {
 
 void FormTabBar::updateCloseButtons() {
     for (int i = 0; i < m_closeButtons.size(); ++i)
-        m_closeButtons[i]->setVisible(i == currentIndex());
+        m_closeButtons[i]->setVisible(i == currentIndex() && m_closeButtons[i]->isEnabled());
 }
 
 void FormTabBar::paintEvent(QPaintEvent *) {
@@ -115,7 +123,7 @@ void FormTabBar::paintEvent(QPaintEvent *) {
         const QRect fill = option.rect.adjusted(2, 2, -2, active ? 0 : -1);
         painter.fillRect(fill, active ? m_activePageColor : m_inactivePageColor);
         QRect textRect = fill.adjusted(TextIndent, 0, -2, 0);
-        if (const QToolButton *button = m_closeButtons.value(i))
+        if (const QToolButton *button = m_closeButtons.value(i); button && button->isEnabled())
             textRect.setRight(textRect.right() - button->width());
         painter.setPen(palette().color(QPalette::WindowText));
         const QString text = fontMetrics().elidedText(tabText(i), Qt::ElideRight, textRect.width());

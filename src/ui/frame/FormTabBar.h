@@ -28,6 +28,8 @@ public:
     QString pageName(int index) const;
     // The close button of tab `index` (every tab has one; only the active tab's is visible).
     QToolButton *closeButton(int index) const;
+    // A page that is not closable never shows its close button (the start page).
+    void setPageClosable(int index, bool closable);
 
     QColor activePageColor() const { return m_activePageColor; }
     void setActivePageColor(const QColor &color);

@@ -310,6 +310,10 @@ void MainWindow::removeTab(const QString &tabName) {
         m_tabBar->removePage(index);
 }
 
+void MainWindow::setTabClosable(const QString &tabName, bool closable) {
+    m_tabBar->setPageClosable(m_tabBar->pageIndex(tabName), closable);
+}
+
 QSize MainWindow::childAreaSize() const {
     return m_mdiArea->viewport()->size();
 }

@@ -40,6 +40,7 @@ public:
     void addTab(const QString &tabName, const QString &caption) override;
     void activateTab(const QString &tabName) override;
     void removeTab(const QString &tabName) override;
+    void setTabClosable(const QString &tabName, bool closable) override;
     QSize childAreaSize() const override;
 
     // Opens the registered window `className` as a child window after testing permission
