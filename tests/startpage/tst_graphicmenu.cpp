@@ -270,10 +270,12 @@ void TestGraphicMenu::sections() {
     const auto highlighted = [page] {
         QStringList names;
         for (const char *name : {"pnlM0", "pnlM1", "pnlM2", "pnlM3", "pnlM4"}) {
-            auto *panel = page->findChild<QPushButton *>(QLatin1String(name));
-            if (panel->palette().color(QPalette::Button) == GraphicMenu::highlightColor())
+            // As the panel shows itself.
+            const QColor shown =
+                page->findChild<QPushButton *>(QLatin1String(name))->grab().toImage().pixelColor(3, 3);
+            if (shown == GraphicMenu::highlightColor())
                 names << QLatin1String(name);
-            else if (panel->palette().color(QPalette::Button) != GraphicMenu::plainColor())
+            else if (shown != GraphicMenu::plainColor())
                 names << QStringLiteral("?");
         }
         return names;
@@ -305,7 +307,9 @@ void TestGraphicMenu::staysOpen() {
     MainWindow window(*m_dm, MainWindow::StartUp::Skip);
     QPointer<GraphicMenu> page = openStartPage(window);
     currentOperator() = operatorWithout(0);
-    window.tabBar()->closeButton(0)->click();
+    // Its tab offers no close button, and asked to close it stays.
+    QCOMPARE(window.tabBar()->currentIndex(), 0);
+    QVERIFY(!window.tabBar()->closeButton(0)->isVisible());
     page->close();
     page->reject();
     window.mdiArea()->closeAllSubWindows();
@@ -316,6 +320,9 @@ void TestGraphicMenu::staysOpen() {
     // Other windows still come and go beside it.
     page->findChild<QToolButton *>(QStringLiteral("btnNotes"))->click();
     QCOMPARE(window.tabBar()->count(), 2);
+    window.tabBar()->setCurrentIndex(0);
+    QVERIFY(!window.tabBar()->closeButton(0)->isVisible());
+    window.tabBar()->setCurrentIndex(1);
     window.tabBar()->closeButton(1)->click();
     QTRY_COMPARE(window.tabBar()->count(), 1);
     QVERIFY(page);

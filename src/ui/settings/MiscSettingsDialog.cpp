@@ -54,12 +54,14 @@ MiscSettingsDialog::MiscSettingsDialog(QWidget *parent) : FormBase(parent) {
     rowsLabel->setObjectName(QStringLiteral("lblHintRows"));
     rowsLabel->setBuddy(m_rowsBox);
     auto *fields = new QFormLayout;
+    fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     fields->addRow(m_hintsBox);
     fields->addRow(rowsLabel, m_rowsBox);
     auto *hintsLayout = new QVBoxLayout(hintsPage);
     hintsLayout->addLayout(fields);
     hintsLayout->addStretch();
     pages->addTab(hintsPage, QStringLiteral("实时提示"));
+    pages->setMinimumWidth(360);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -101,6 +101,7 @@ PermissionsDialog::PermissionsDialog(DataModule &dm, const QString &operatorName
     layout->addLayout(body);
 
     QWidget *previous = nullptr;
+    QList<QGridLayout *> grids;
     for (const PermissionGroup &group : permissionGroups()) {
         auto *box = new QGroupBox(QString::fromUtf8(group.title), this);
         box->setObjectName(QLatin1String(group.name));
@@ -117,10 +118,16 @@ PermissionsDialog::PermissionsDialog(DataModule &dm, const QString &operatorName
                 setTabOrder(previous, check);
             previous = check;
         }
-        for (int c = 0; c < BoxesPerRow; ++c)
-            grid->setColumnStretch(c, 1);
+        grids << grid;
         body->addWidget(box);
     }
+    // The columns line up from group to group.
+    int columnWidth = 0;
+    for (const QCheckBox *check : std::as_const(m_boxes))
+        columnWidth = qMax(columnWidth, check->sizeHint().width());
+    for (QGridLayout *grid : std::as_const(grids))
+        for (int c = 0; c < BoxesPerRow; ++c)
+            grid->setColumnMinimumWidth(c, columnWidth);
 
     m_saveButton = new QPushButton(QStringLiteral("保存设置"), this);
     m_saveButton->setObjectName(QStringLiteral("btnSave"));

@@ -128,6 +128,7 @@ SystemSettingsDialog::SystemSettingsDialog(DataModule &dm, QWidget *parent) : Fo
     m_priceDecimals = makeDecimalsBox(decimalsPage, "sedDjxsw");
     m_amountDecimals = makeDecimalsBox(decimalsPage, "sedJexsw");
     auto *decimals = new QFormLayout;
+    decimals->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     decimals->addRow(QStringLiteral("数量小数位"), m_quantityDecimals);
     decimals->addRow(QStringLiteral("单价小数位"), m_priceDecimals);
     decimals->addRow(QStringLiteral("金额小数位"), m_amountDecimals);

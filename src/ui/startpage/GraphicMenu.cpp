@@ -13,9 +13,11 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -42,6 +44,8 @@ using MenuCommand = GraphicMenu::MenuCommand;
 
 constexpr int IconSize = 48;
 constexpr int ArrowSize = 32;
+// How far the arrows turn where a flow fans out or in.
+constexpr qreal FanAngle = 30;
 constexpr quint8 NoPermissionTest = 0;
 
 const MenuCommand Commands[] = {
@@ -127,9 +131,10 @@ constexpr int SectionOrder[] = {GraphicMenu::SystemPage, GraphicMenu::BusinessPa
                                 GraphicMenu::OverallStatisticsPage};
 
 void paintSection(QPushButton *panel, bool highlighted) {
-    QPalette p = panel->palette();
-    p.setColor(QPalette::Button, highlighted ? GraphicMenu::highlightColor() : GraphicMenu::plainColor());
-    panel->setPalette(p);
+    panel->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { text-align: left; padding-left: 10px; border: none; background-color: %1; }")
+            .arg((highlighted ? GraphicMenu::highlightColor() : GraphicMenu::plainColor()).name()));
 }
 
 } // namespace
@@ -164,7 +169,7 @@ GraphicMenu::GraphicMenu(QWidget *parent) : FormBase(parent) {
             addCommand(grid, command(newRecords[row]), row, 0);
             addArrow(grid, row, 1);
             addCommand(grid, command(lists[row]), row, 2);
-            addArrow(grid, row, 3);
+            addArrow(grid, row, 3, 1, (row - 1) * -FanAngle);
         }
         addCommand(grid, command("btnNewNote"), 0, 4, 3);
         addArrow(grid, 0, 5, 3);
@@ -174,9 +179,9 @@ GraphicMenu::GraphicMenu(QWidget *parent) : FormBase(parent) {
     {
         QGridLayout *grid = grids[ReconciliationPage];
         addPicture(grid, "folder-documents", QStringLiteral("送货单"), 0, 0, 2);
-        addArrow(grid, 0, 1);
+        addArrow(grid, 0, 1, 1, -FanAngle);
         addCommand(grid, command("btnLineReconciliation"), 0, 2);
-        addArrow(grid, 1, 1);
+        addArrow(grid, 1, 1, 1, FanAngle);
         addCommand(grid, command("btnNoteReconciliation"), 1, 2);
     }
     // 整体统计 and 明细统计: the sales, summed by period and by whom (and, for lines, by product).
@@ -186,7 +191,7 @@ GraphicMenu::GraphicMenu(QWidget *parent) : FormBase(parent) {
         addPicture(grid, icon, caption, 0, 0, 2);
         int row = 0;
         for (const auto &names : {byPeriod, byWhom}) {
-            addArrow(grid, row, 1);
+            addArrow(grid, row, 1, 1, row == 0 ? -FanAngle : FanAngle);
             int column = 2;
             for (const char *name : names)
                 addCommand(grid, command(name), row, column++);
@@ -259,8 +264,6 @@ QWidget *GraphicMenu::makeSections() {
         const Section &section = Sections[page];
         auto *panel = new QPushButton(QStringLiteral("◆ ") + QString::fromUtf8(section.caption), column);
         panel->setObjectName(QLatin1String(section.panelName));
-        panel->setFlat(true);
-        panel->setAutoFillBackground(true);
         panel->setAutoDefault(false);
         panel->setFocusPolicy(Qt::NoFocus);
         panel->setMinimumHeight(40);
@@ -268,7 +271,6 @@ QWidget *GraphicMenu::makeSections() {
         QFont bold = panel->font();
         bold.setBold(true);
         panel->setFont(bold);
-        panel->setStyleSheet(QStringLiteral("text-align: left; padding-left: 10px; border: none;"));
         paintSection(panel, false);
         connect(panel, &QPushButton::clicked, this, [this, page] { activatePage(page); });
         layout->addWidget(panel);
@@ -326,9 +328,16 @@ void GraphicMenu::addPicture(QGridLayout *grid, const char *icon, const QString 
     grid->addWidget(box, row, column, rowSpan, 1, Qt::AlignCenter);
 }
 
-void GraphicMenu::addArrow(QGridLayout *grid, int row, int column, int rowSpan) {
+void GraphicMenu::addArrow(QGridLayout *grid, int row, int column, int rowSpan, qreal angle) {
     auto *arrow = new QLabel(grid->parentWidget());
-    arrow->setPixmap(picture("go-next").pixmap(QSize(ArrowSize, ArrowSize), devicePixelRatioF()));
+    // The theme's arrow points up and to the left.
+    QPixmap pixmap =
+        picture("gnumeric-object-arrow").pixmap(QSize(ArrowSize, ArrowSize), devicePixelRatioF());
+    const qreal ratio = pixmap.devicePixelRatio();
+    pixmap = pixmap.transformed(QTransform().rotate(135 + angle), Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    arrow->setPixmap(pixmap);
+    arrow->setAlignment(Qt::AlignCenter);
     grid->addWidget(arrow, row, column, rowSpan, 1, Qt::AlignCenter);
 }
 
@@ -339,6 +348,8 @@ void GraphicMenu::initialize() {
 
 void GraphicMenu::formShown() {
     FormBase::formShown();
+    if (FormHost *formHost = host())
+        formHost->setTabClosable(tabName(), false);
     activatePage(BusinessPage);
     findChild<QLabel *>(QStringLiteral("Label1"))->setText(QStringLiteral("V") + appPaths().version);
 }

@@ -52,7 +52,8 @@ private:
                             int rowSpan = 1);
     void addPicture(QGridLayout *grid, const char *icon, const QString &caption, int row, int column,
                     int rowSpan = 1);
-    void addArrow(QGridLayout *grid, int row, int column, int rowSpan = 1);
+    // An arrow pointing right, turned by `angle` degrees (clockwise) where a flow fans out or in.
+    void addArrow(QGridLayout *grid, int row, int column, int rowSpan = 1, qreal angle = 0);
     void run(const MenuCommand &command);
 
     QTabWidget *m_pages;
