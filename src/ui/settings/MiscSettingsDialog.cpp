@@ -5,6 +5,7 @@
 #include "ErrorNumbers.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
+#include "SettingsParts.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -29,16 +30,8 @@ MiscSettingsDialog::MiscSettingsDialog(QWidget *parent) : FormBase(parent) {
     setWindowTitle(QStringLiteral("杂项设置"));
 
     QWidget *banner = makeCaptionBanner(this, "pnl1", "lbl1", QStringLiteral("杂项设置"), 16);
-    m_saveButton = new QPushButton(QStringLiteral("保存"), banner);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("取消"), banner);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *bannerLayout = static_cast<QHBoxLayout *>(banner->layout());
-    bannerLayout->addStretch();
-    bannerLayout->addWidget(m_saveButton);
-    bannerLayout->addWidget(m_cancelButton);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, banner);
+    addAtRightEnd(static_cast<QHBoxLayout *>(banner->layout()), buttons);
 
     auto *pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pgc1"));
@@ -75,8 +68,7 @@ MiscSettingsDialog::MiscSettingsDialog(QWidget *parent) : FormBase(parent) {
 
     // The row count means something only while the hints are on.
     connect(m_hintsBox, &QCheckBox::toggled, m_rowsBox, &QWidget::setEnabled);
-    connect(m_saveButton, &QPushButton::clicked, this, &MiscSettingsDialog::save);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.save, &QPushButton::clicked, this, &MiscSettingsDialog::save);
 }
 
 void MiscSettingsDialog::initialize() {

@@ -3,7 +3,6 @@
 #include "FormBase.h"
 
 class QCheckBox;
-class QPushButton;
 class QSpinBox;
 
 // "杂项设置": the lookup hints of the delivery-note entry, kept in section "sys" of the account
@@ -23,6 +22,4 @@ private:
 
     QCheckBox *m_hintsBox;
     QSpinBox *m_rowsBox;
-    QPushButton *m_saveButton;
-    QPushButton *m_cancelButton;
 };

@@ -8,6 +8,7 @@
 #include "ErrorNumbers.h"
 #include "GlobalInfo.h"
 #include "Permissions.h"
+#include "SettingsParts.h"
 #include "StringUtils.h"
 
 #include <QComboBox>
@@ -87,21 +88,14 @@ NumberingRuleDialog::NumberingRuleDialog(DataModule &dm, QWidget *parent) : Form
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
-    m_saveButton = new QPushButton(QStringLiteral("保存"), this);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, this);
+    auto *buttonRow = new QHBoxLayout;
+    addAtRightEnd(buttonRow, buttons);
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 0);
     body->addWidget(group);
-    body->addLayout(buttons);
+    body->addLayout(buttonRow);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 12);
     layout->addWidget(banner);
@@ -112,14 +106,13 @@ NumberingRuleDialog::NumberingRuleDialog(DataModule &dm, QWidget *parent) : Form
     setTabOrder(m_yearBox, m_monthBox);
     setTabOrder(m_monthBox, m_dayBox);
     setTabOrder(m_dayBox, m_runningBox);
-    setTabOrder(m_runningBox, m_saveButton);
-    setTabOrder(m_saveButton, m_cancelButton);
+    setTabOrder(m_runningBox, buttons.save);
+    setTabOrder(buttons.save, buttons.cancel);
 
     connect(m_prefixEdit, &QLineEdit::textChanged, this, &NumberingRuleDialog::showSample);
     for (QComboBox *box : {m_yearBox, m_monthBox, m_dayBox, m_runningBox})
         connect(box, &QComboBox::currentIndexChanged, this, &NumberingRuleDialog::showSample);
-    connect(m_saveButton, &QPushButton::clicked, this, &NumberingRuleDialog::save);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.save, &QPushButton::clicked, this, &NumberingRuleDialog::save);
 }
 
 void NumberingRuleDialog::initialize() {

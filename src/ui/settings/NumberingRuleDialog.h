@@ -7,7 +7,6 @@ class DataModule;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // "编号规则设置": edits the numbering rule of one document kind (bhgz) and shows the first number
 // the rule would make today. The opener sets the dynamic properties "HeadingText" (the heading,
@@ -43,6 +42,4 @@ private:
     QComboBox *m_dayBox;
     QComboBox *m_runningBox;
     QLineEdit *m_sampleEdit;
-    QPushButton *m_saveButton;
-    QPushButton *m_cancelButton;
 };

@@ -65,16 +65,16 @@ OperatorsDialog::OperatorsDialog(DataModule &dm, QWidget *parent)
     m_grid->setTable(&m_table);
     m_grid->setMinimumWidth(260);
 
-    m_addButton = makeButton(this, "btnAdd", QStringLiteral("添加"));
-    m_deleteButton = makeButton(this, "btnDelete", QStringLiteral("删除"));
-    m_permissionsButton = makeButton(this, "btnPermissions", QStringLiteral("设置权限"));
-    m_passwordButton = makeButton(this, "btnPassword", QStringLiteral("修改密码"));
-    m_exitButton = makeButton(this, "btnExit", QStringLiteral("退出"));
+    QPushButton *addButton = makeButton(this, "btnAdd", QStringLiteral("添加"));
+    QPushButton *deleteButton = makeButton(this, "btnDelete", QStringLiteral("删除"));
+    QPushButton *permissionsButton = makeButton(this, "btnPermissions", QStringLiteral("设置权限"));
+    QPushButton *passwordButton = makeButton(this, "btnPassword", QStringLiteral("修改密码"));
+    QPushButton *exitButton = makeButton(this, "btnExit", QStringLiteral("退出"));
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : {m_addButton, m_deleteButton, m_permissionsButton, m_passwordButton})
+    for (QPushButton *button : {addButton, deleteButton, permissionsButton, passwordButton})
         buttons->addWidget(button);
     buttons->addStretch();
-    buttons->addWidget(m_exitButton);
+    buttons->addWidget(exitButton);
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(12, 8, 12, 12);
@@ -86,11 +86,11 @@ OperatorsDialog::OperatorsDialog(DataModule &dm, QWidget *parent)
     layout->addLayout(body, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(m_addButton, &QPushButton::clicked, this, &OperatorsDialog::addOperator);
-    connect(m_deleteButton, &QPushButton::clicked, this, &OperatorsDialog::removeOperator);
-    connect(m_permissionsButton, &QPushButton::clicked, this, &OperatorsDialog::editPermissions);
-    connect(m_passwordButton, &QPushButton::clicked, this, &OperatorsDialog::changePassword);
-    connect(m_exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addButton, &QPushButton::clicked, this, &OperatorsDialog::addOperator);
+    connect(deleteButton, &QPushButton::clicked, this, &OperatorsDialog::removeOperator);
+    connect(permissionsButton, &QPushButton::clicked, this, &OperatorsDialog::editPermissions);
+    connect(passwordButton, &QPushButton::clicked, this, &OperatorsDialog::changePassword);
+    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &ListGrid::rowActivated, this, &OperatorsDialog::editPermissions);
 }
 

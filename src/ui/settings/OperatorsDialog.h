@@ -7,7 +7,6 @@
 
 class DataModule;
 class ListGrid;
-class QPushButton;
 
 // "操作员管理": the operators of the account set. Employees become operators through the
 // employee list in selection mode; removing one only clears its login flag. Passwords of other
@@ -47,9 +46,4 @@ private:
     ColumnSet m_columns;
     DataTable m_table;
     ListGrid *m_grid;
-    QPushButton *m_addButton;
-    QPushButton *m_deleteButton;
-    QPushButton *m_permissionsButton;
-    QPushButton *m_passwordButton;
-    QPushButton *m_exitButton;
 };

@@ -7,6 +7,7 @@
 #include "GlobalInfo.h"
 #include "Operator.h"
 #include "Permissions.h"
+#include "SettingsParts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -129,23 +130,15 @@ PermissionsDialog::PermissionsDialog(DataModule &dm, const QString &operatorName
         for (int c = 0; c < BoxesPerRow; ++c)
             grid->setColumnMinimumWidth(c, columnWidth);
 
-    m_saveButton = new QPushButton(QStringLiteral("保存设置"), this);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("取消"), this);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_saveButton);
-    buttons->addWidget(m_cancelButton);
-    body->addLayout(buttons);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, this, QStringLiteral("保存设置"));
+    auto *buttonRow = new QHBoxLayout;
+    addAtRightEnd(buttonRow, buttons);
+    body->addLayout(buttonRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setTabOrder(previous, m_saveButton);
-    setTabOrder(m_saveButton, m_cancelButton);
+    setTabOrder(previous, buttons.save);
+    setTabOrder(buttons.save, buttons.cancel);
 
-    connect(m_saveButton, &QPushButton::clicked, this, &PermissionsDialog::save);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.save, &QPushButton::clicked, this, &PermissionsDialog::save);
 }
 
 void PermissionsDialog::formShown() {

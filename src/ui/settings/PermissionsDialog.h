@@ -7,7 +7,6 @@
 
 class DataModule;
 class QCheckBox;
-class QPushButton;
 
 // "操作员权限设置": the permissions of one operator, one check box per permission number in
 // groups by subject. Saving writes all 44 characters of the permission string; the end markers
@@ -35,6 +34,4 @@ private:
     OperatorAdministration m_operators;
     QString m_operatorName;
     QMap<int, QCheckBox *> m_boxes;
-    QPushButton *m_saveButton;
-    QPushButton *m_cancelButton;
 };

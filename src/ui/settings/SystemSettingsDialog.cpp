@@ -7,6 +7,7 @@
 #include "FormTexts.h"
 #include "GlobalInfo.h"
 #include "Permissions.h"
+#include "SettingsParts.h"
 #include "StringUtils.h"
 
 #include <QCheckBox>
@@ -82,16 +83,8 @@ SystemSettingsDialog::SystemSettingsDialog(DataModule &dm, QWidget *parent) : Fo
     setWindowTitle(QStringLiteral("系统设置"));
 
     QWidget *banner = makeCaptionBanner(this, "pnl1", "lbl1", QStringLiteral("系统设置"), 16);
-    m_saveButton = new QPushButton(QStringLiteral("保存"), banner);
-    m_saveButton->setObjectName(QStringLiteral("btnSave"));
-    m_saveButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("取消"), banner);
-    m_cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    m_cancelButton->setAutoDefault(false);
-    auto *bannerLayout = static_cast<QHBoxLayout *>(banner->layout());
-    bannerLayout->addStretch();
-    bannerLayout->addWidget(m_saveButton);
-    bannerLayout->addWidget(m_cancelButton);
+    const SaveCancelButtons buttons = makeSaveCancelButtons(this, banner);
+    addAtRightEnd(static_cast<QHBoxLayout *>(banner->layout()), buttons);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pgc1"));
@@ -172,8 +165,7 @@ SystemSettingsDialog::SystemSettingsDialog(DataModule &dm, QWidget *parent) : Fo
     setTabOrder(m_autoProducts, m_autoPartners);
     setTabOrder(m_autoPartners, m_autoEmployees);
 
-    connect(m_saveButton, &QPushButton::clicked, this, &SystemSettingsDialog::save);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.save, &QPushButton::clicked, this, &SystemSettingsDialog::save);
 }
 
 void SystemSettingsDialog::initialize() {

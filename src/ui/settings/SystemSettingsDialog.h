@@ -7,7 +7,6 @@
 class DataModule;
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
@@ -38,6 +37,4 @@ private:
     QCheckBox *m_autoPartners;
     QCheckBox *m_autoEmployees;
     QTabWidget *m_pages;
-    QPushButton *m_saveButton;
-    QPushButton *m_cancelButton;
 };
