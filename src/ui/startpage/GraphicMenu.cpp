@@ -175,22 +175,14 @@ GraphicMenu::GraphicMenu(QWidget *parent) : FormBase(parent) {
         addArrow(grid, 0, 5, 3);
         addCommand(grid, command("btnNotes"), 0, 6, 3);
     }
-    // 销售对账: the notes, reconciled line by line or note by note.
-    {
-        QGridLayout *grid = grids[ReconciliationPage];
-        addPicture(grid, "folder-documents", QStringLiteral("送货单"), 0, 0, 2);
-        addArrow(grid, 0, 1, 1, -FanAngle);
-        addCommand(grid, command("btnLineReconciliation"), 0, 2);
-        addArrow(grid, 1, 1, 1, FanAngle);
-        addCommand(grid, command("btnNoteReconciliation"), 1, 2);
-    }
-    // 整体统计 and 明细统计: the sales, summed by period and by whom (and, for lines, by product).
-    const auto statistics = [this](QGridLayout *grid, const char *icon, const QString &caption,
-                                   std::initializer_list<const char *> byPeriod,
-                                   std::initializer_list<const char *> byWhom) {
+    // The other pages fan out from what they work on: the notes, reconciled line by line or
+    // note by note; the sales, summed by period and by whom (and, for lines, by product).
+    const auto fanOut = [this](QGridLayout *grid, const char *icon, const QString &caption,
+                               std::initializer_list<const char *> upper,
+                               std::initializer_list<const char *> lower) {
         addPicture(grid, icon, caption, 0, 0, 2);
         int row = 0;
-        for (const auto &names : {byPeriod, byWhom}) {
+        for (const auto &names : {upper, lower}) {
             addArrow(grid, row, 1, 1, row == 0 ? -FanAngle : FanAngle);
             int column = 2;
             for (const char *name : names)
@@ -198,12 +190,14 @@ GraphicMenu::GraphicMenu(QWidget *parent) : FormBase(parent) {
             ++row;
         }
     };
-    statistics(grids[OverallStatisticsPage], "kchart", QStringLiteral("销售整体情况"),
-               {"btnOverallByDay", "btnOverallByMonth", "btnOverallByYear"},
-               {"btnOverallByCustomer", "btnOverallByHandler"});
-    statistics(grids[DetailStatisticsPage], "application-vnd.oasis.opendocument.chart",
-               QStringLiteral("销售明细情况"), {"btnDetailByDay", "btnDetailByMonth", "btnDetailByYear"},
-               {"btnDetailByCustomer", "btnDetailByHandler", "btnDetailByProduct"});
+    fanOut(grids[ReconciliationPage], "folder-documents", QStringLiteral("送货单"), {"btnLineReconciliation"},
+           {"btnNoteReconciliation"});
+    fanOut(grids[OverallStatisticsPage], "kchart", QStringLiteral("销售整体情况"),
+           {"btnOverallByDay", "btnOverallByMonth", "btnOverallByYear"},
+           {"btnOverallByCustomer", "btnOverallByHandler"});
+    fanOut(grids[DetailStatisticsPage], "application-vnd.oasis.opendocument.chart",
+           QStringLiteral("销售明细情况"), {"btnDetailByDay", "btnDetailByMonth", "btnDetailByYear"},
+           {"btnDetailByCustomer", "btnDetailByHandler", "btnDetailByProduct"});
 
     auto *body = new QHBoxLayout;
     body->setContentsMargins(8, 8, 8, 8);
