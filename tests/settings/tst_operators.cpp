@@ -289,8 +289,7 @@ void TestOperators::ownPassword() {
     click(dialog.get(), "btnPassword");
     QCOMPARE(m_dialogs->texts(),
              (QStringList{QStringLiteral("此为当前登录用户需要先输入旧密码!"),
-                          QStringLiteral("请输入当前操作员新密码!"), QStringLiteral("请确认您的新密码!"),
-                          QStringLiteral("密码修改成功!")}));
+                          QStringLiteral("请输入当前操作员新密码!"), QStringLiteral("请确认您的新密码!")}));
     QCOMPARE(employee(Me).value(1).toString(), passwordDigest(QStringLiteral("mine")));
     QCOMPARE(currentOperator().passwordDigest, passwordDigest(QStringLiteral("mine")));
     // The data module still knows the operator.

@@ -227,8 +227,8 @@ void OperatorsDialog::changeOwnPassword() {
                   ErrorNumbers::OperatorOwnPasswordFailed);
         return;
     }
+    // The own password changes quietly: the operator just typed it twice.
     currentOperator().passwordDigest = digest;
-    showInfo(QStringLiteral("密码修改成功!"));
 }
 
 void OperatorsDialog::executeCommand(Command *command) {
