@@ -543,3 +543,11 @@ set term ; ^
 insert into bhgz (stm, qz, bhw) values ('SHDZBST', 'No-', '4204');
 insert into ygzl (id, ygxm, kdl, qx) values (1, '默认员工', 1,
     '111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111');
+
+-- Master-data lists ------------------------------------------------------------------------
+-- The product, partner and employee lists open sorted by name, descending, and end every sort
+-- with the key so that pages never repeat or skip a row. These indexes give that first page
+-- from the top of an index instead of sorting every record.
+create descending index idx_spzl_spmc_desc on spzl (spmc, id);
+create descending index idx_wldwzl_dwmc_desc on wldwzl (dwmc, id);
+create descending index idx_ygzl_ygxm_desc on ygzl (ygxm, id);

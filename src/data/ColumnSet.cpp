@@ -264,17 +264,25 @@ QList<GridColumnState> ColumnSet::entryGridColumns() const {
     return header;
 }
 
-QString ColumnSet::orderByClause() const {
+QList<std::pair<QString, QString>> ColumnSet::sortTerms() const {
+    QList<std::pair<QString, QString>> terms;
     if (sortType == SortType::SingleColumn) {
-        if (sortField.isEmpty())
-            return {};
-        return QStringLiteral(" order by ") + sortField + u' ' + sortDirection;
+        if (!sortField.isEmpty())
+            terms.append({sortField, sortDirection});
+        return terms;
     }
-    if (sortFields.isEmpty())
+    for (int i = 0; i < sortFields.size(); ++i)
+        terms.append({sortFields[i], sortDirections.value(i)});
+    return terms;
+}
+
+QString ColumnSet::orderByClause() const {
+    const QList<std::pair<QString, QString>> terms = sortTerms();
+    if (terms.isEmpty())
         return {};
     QStringList parts;
-    for (int i = 0; i < sortFields.size(); ++i)
-        parts << sortFields[i] + u' ' + sortDirections.value(i);
+    for (const auto &[field, direction] : terms)
+        parts << field + u' ' + direction;
     return QStringLiteral(" order by ") + parts.join(u',');
 }
 

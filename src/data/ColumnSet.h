@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 class DataTable;
 
@@ -97,6 +98,8 @@ public:
 
     // " order by ..." for the current sort state.
     QString orderByClause() const;
+    // The fields of that clause with their directions, in priority order.
+    QList<std::pair<QString, QString>> sortTerms() const;
     // A click on the title of the column with this field name. True when the list must be
     // queried again; an unknown sort type shows the program-error message first.
     bool titleClick(const QString &fieldName);

@@ -1,0 +1,168 @@
+#include "MasterDataStore.h"
+
+#include "Command.h"
+#include "DataModule.h"
+#include "DataPacket.h"
+#include "DocumentNumbering.h"
+#include "Permissions.h"
+#include "StringUtils.h"
+
+namespace {
+
+bool mentions(const QString &error, const char *fragment) {
+    return error.contains(QLatin1String(fragment), Qt::CaseInsensitive);
+}
+
+QString categorySelectBack(const QString &table, const QString &code) {
+    return QStringLiteral("select lbbh, lbmc, flbh, cc from ") + table + QStringLiteral(" where lbbh = ") +
+           sqlQuote(code);
+}
+
+QString whereId(const QString &id) {
+    return QStringLiteral(" where id = ") + sqlQuote(id);
+}
+
+Command command(int messageId, const QString &param1, const QString &param2, qintptr sender) {
+    Command cmd;
+    cmd.messageId = messageId;
+    cmd.param1 = param1;
+    cmd.param2 = param2;
+    cmd.senderHandle = sender;
+    return cmd;
+}
+
+QString saveFailure(const QString &error) {
+    if (mentions(error, "FOREIGN KEY"))
+        return QStringLiteral("所属分类不存在！");
+    if (mentions(error, "PRIMARY or UNIQUE KEY"))
+        return QStringLiteral("数据库中已存在相同记录！");
+    return QStringLiteral("保存到数据库失败！a") + error;
+}
+
+} // namespace
+
+MasterDataStore::Outcome MasterDataStore::addCategory(const QString &table, const QString &name,
+                                                      const QString &parentCode, int level,
+                                                      Placement placement, quint8 permission) {
+    Outcome out;
+    out.key = newSerialKey();
+    const QString parent = parentCode.isEmpty() ? QStringLiteral("null") : sqlQuote(parentCode);
+    const QString sql = QStringLiteral("insert into ") + table +
+                        QStringLiteral(" (lbbh, lbmc, flbh, cc) values (") + sqlQuote(out.key) + u',' +
+                        sqlQuote(name) + u',' + parent + u',' + QString::number(level) + u')';
+    Command cmd = command(MessageIds::CategoryAdded, parentCode, table, m_sender);
+    QString error;
+    out.ok = m_dm.execute({sql}, {categorySelectBack(table, out.key)}, error, cmd, permission);
+    if (out.ok)
+        out.message = QStringLiteral("分类添加成功！");
+    else if (mentions(error, "UNIQUE KEY"))
+        out.message = placement == Placement::Sibling ? QStringLiteral("本级分类已存在相同的类别名称！")
+                                                      : QStringLiteral("同级分类下已存在相同的类别名称！");
+    else
+        out.message = QStringLiteral("添加分类失败！") + error;
+    return out;
+}
+
+MasterDataStore::Outcome MasterDataStore::renameCategory(const QString &table, const QString &code,
+                                                         const QString &name, quint8 permission) {
+    Outcome out;
+    out.key = code;
+    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set lbmc = ") + sqlQuote(name) +
+                        QStringLiteral(" where lbbh = ") + sqlQuote(code);
+    Command cmd = command(MessageIds::CategoryRenamed, code, table, m_sender);
+    QString error;
+    out.ok = m_dm.execute({sql}, {categorySelectBack(table, code)}, error, cmd, permission);
+    if (out.ok)
+        out.message = QStringLiteral("分类修改成功！");
+    else if (mentions(error, "UNIQUE KEY"))
+        out.message = QStringLiteral("同级分类下已存在相同的类别名称！");
+    else
+        out.message = QStringLiteral("修改分类失败！") + error;
+    return out;
+}
+
+MasterDataStore::Outcome MasterDataStore::deleteCategory(const QString &table, const QString &code,
+                                                         quint8 permission) {
+    Outcome out;
+    out.key = code;
+    const QString sql =
+        QStringLiteral("delete from ") + table + QStringLiteral(" where lbbh = ") + sqlQuote(code);
+    Command cmd = command(MessageIds::CategoryDeleted, code, table, m_sender);
+    QString error;
+    out.ok = m_dm.execute({sql}, {}, error, cmd, permission);
+    out.message = out.ok ? QStringLiteral("分类删除成功！") : QStringLiteral("删除分类失败！") + error;
+    return out;
+}
+
+MasterDataStore::Outcome MasterDataStore::addRecord(const QString &table, const Values &values,
+                                                    const QString &selectBack, quint8 permission) {
+    Outcome out;
+    out.key = newSerialKey();
+    QStringList columns{QStringLiteral("id")};
+    QStringList literals{sqlQuote(out.key)};
+    for (const auto &[column, literal] : values) {
+        columns << column;
+        literals << literal;
+    }
+    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                        columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                        literals.join(QStringLiteral(", ")) + u')';
+    Command cmd = command(MessageIds::RecordAdded, table, out.key, m_sender);
+    QString error;
+    out.ok = m_dm.execute({sql}, {selectBack + whereId(out.key)}, error, cmd, permission);
+    out.message = out.ok ? QStringLiteral("保存成功！") : saveFailure(error);
+    return out;
+}
+
+MasterDataStore::Outcome MasterDataStore::changeRecord(const QString &table, const QString &id,
+                                                       const Values &values, const QString &selectBack,
+                                                       quint8 permission) {
+    Outcome out;
+    out.key = id;
+    // The program is the database's only user (the engine opens the file for one process), so
+    // a record found here is still there for the update.
+    if (!recordExists(table, id)) {
+        out.message = missingRecordMessage();
+        return out;
+    }
+    QStringList assignments;
+    for (const auto &[column, literal] : values)
+        assignments << column + QStringLiteral(" = ") + literal;
+    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                        assignments.join(QStringLiteral(", ")) + whereId(id);
+    Command cmd = command(MessageIds::RecordChanged, table, id, m_sender);
+    QString error;
+    out.ok = m_dm.execute({sql}, {selectBack + whereId(id)}, error, cmd, permission);
+    out.message = out.ok ? QStringLiteral("保存成功！") : saveFailure(error);
+    return out;
+}
+
+MasterDataStore::Outcome MasterDataStore::deleteRecord(const QString &table, const QString &id,
+                                                       quint8 permission) {
+    Outcome out;
+    out.key = id;
+    const QString sql = QStringLiteral("delete from ") + table + whereId(id);
+    Command cmd = command(MessageIds::RecordDeleted, table, id, m_sender);
+    QString error;
+    out.ok = m_dm.execute({sql}, {}, error, cmd, permission);
+    if (out.ok)
+        out.message = QStringLiteral("删除成功！");
+    else if (mentions(error, "ctrlmembercannotdelete"))
+        out.message =
+            QStringLiteral("此员工为操作员类型，不能被删除，如果需要删除，请先从操作员管理中删除该员工！");
+    else if (mentions(error, "foreign"))
+        out.message = QStringLiteral("此条记录已在使用中，如需删除，请先删除所有和本记录相关的单据！");
+    else
+        out.message = QStringLiteral("删除失败！") + error;
+    return out;
+}
+
+bool MasterDataStore::recordExists(const QString &table, const QString &id) {
+    VariantArray results;
+    if (!m_dm.readText({QStringLiteral("select count(*) as jls from ") + table + whereId(id)}, results,
+                       Permissions::NoneNeeded))
+        return false;
+    DataTable counted;
+    return DataPacket::load(results.value(0), counted) && counted.rowCount() == 1 &&
+           counted.value(0, 0).toLongLong() > 0;
+}

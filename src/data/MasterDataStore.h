@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <utility>
+
+class DataModule;
+
+// The writes of the master-data windows (products, partners, employees and their categories):
+// each runs through the data module under its permission, with the select-back query and the
+// command that lets every open list merge the change, and each refusal of the database becomes
+// the message the operator reads.
+//
+//     MasterDataStore store(dm, handle());
+//     const auto done = store.renameCategory("spfl", code, name, changePermission);
+//     showInfo(done.message);
+class MasterDataStore final {
+public:
+    // `senderHandle` goes out with every command: the window the change is made for.
+    MasterDataStore(DataModule &dm, qintptr senderHandle) : m_dm(dm), m_sender(senderHandle) {}
+
+    struct Outcome {
+        bool ok = false;
+        QString message; // what to tell the operator, success included
+        QString key;     // the code or id of a new category or record
+    };
+
+    // Categories ---------------------------------------------------------------------------
+    // A new category is a sibling of the selected one or a child of it: the placement decides
+    // only which message a duplicate name gives.
+    enum class Placement { Sibling, Child };
+    // Adds `name` under `parentCode` ("" for the top level) at `level` (1 for the top level), with
+    // a fresh code; command 1131 (param1 the parent code, param2 the table).
+    Outcome addCategory(const QString &table, const QString &name, const QString &parentCode, int level,
+                        Placement placement, quint8 permission);
+    // Command 1132 (param1 the code).
+    Outcome renameCategory(const QString &table, const QString &code, const QString &name, quint8 permission);
+    // Deletes the category; the database removes its sub-categories and their records. Command
+    // 1133 (param1 the code).
+    Outcome deleteCategory(const QString &table, const QString &code, quint8 permission);
+
+    // Records ------------------------------------------------------------------------------
+    // Column name and SQL literal of each value a record form writes, in order.
+    using Values = QList<std::pair<QString, QString>>;
+    // Inserts a record under a fresh id; command 1134 carrying `selectBack` + " where id = ..." as
+    // its packet (param1 the table, param2 the id).
+    Outcome addRecord(const QString &table, const Values &values, const QString &selectBack,
+                      quint8 permission);
+    // Updates the record `id`; command 1135. A record deleted meanwhile is refused with
+    // "此记录在数据库中不存在！" and no command goes out.
+    Outcome changeRecord(const QString &table, const QString &id, const Values &values,
+                         const QString &selectBack, quint8 permission);
+    // Deletes the record `id`; command 1136 (param1 the table, param2 the id).
+    Outcome deleteRecord(const QString &table, const QString &id, quint8 permission);
+
+    // Whether the record `id` is in `table`; false also when it cannot be read.
+    bool recordExists(const QString &table, const QString &id);
+
+    static QString missingRecordMessage() { return QStringLiteral("此记录在数据库中不存在！"); }
+
+private:
+    DataModule &m_dm;
+    qintptr m_sender;
+};
