@@ -5,6 +5,7 @@
 #include "DialogService.h"
 #include "GlobalInfo.h"
 #include "MainWindow.h"
+#include "MasterDataForms.h"
 #include "QtDialogService.h"
 #include "SettingsForms.h"
 #include "StartPage.h"
@@ -28,9 +29,9 @@ int main(int argc, char *argv[]) {
 
     QtDialogService dialogs;
     setDialogService(&dialogs);
-
     registerSettingsForms();
     registerStartPage();
+    registerMasterDataForms();
     MainWindow window(*new DataModule(&app));
     // Asked to end from outside: no question, every window and database closed in order.
     TerminationSignalHandler onTermination([] {

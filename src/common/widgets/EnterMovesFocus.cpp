@@ -1,6 +1,5 @@
 #include "EnterMovesFocus.h"
 
-#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +36,10 @@ EnterMovesFocus::EnterMovesFocus(QWidget *form) : QObject(form), m_form(form) {
 
 void EnterMovesFocus::exclude(QWidget *control) {
     m_excluded.insert(control);
+}
+
+void EnterMovesFocus::watch(QWidget *control) {
+    control->installEventFilter(this);
 }
 
 QWidget *EnterMovesFocus::nextControl(QWidget *control) const {

@@ -1,0 +1,90 @@
+#include "ProductForm.h"
+
+#include "DialogService.h"
+#include "FieldValue.h"
+#include "GlobalInfo.h"
+#include "Permissions.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+
+namespace {
+
+MasterRecordForm::Kind productKind() {
+    return {QStringLiteral("商品资料信息"), QStringLiteral("SpZlXxSname"),   QStringLiteral("spzl"),
+            QStringLiteral("spfl"),         QStringLiteral("fun_spxq"),      Permissions::ProductAdd,
+            Permissions::ProductChange,     Permissions::ProductCategoryAdd, defaultProductColumns};
+}
+
+} // namespace
+
+ProductForm::ProductForm(QWidget *parent) : MasterRecordForm(productKind(), parent) {
+    setObjectName(QStringLiteral("FrmSangPinZiLiaoXinXi"));
+    m_codeEdit = makeTextEdit("EdtJm", 50);
+    m_nameEdit = makeTextEdit("EdtSpmc", 50);
+    m_modelEdit = makeTextEdit("EdtXhgg", 50);
+    m_unitEdit = makeTextEdit("EdtDw", 10);
+    m_priceEdit = makeTextEdit("EdtDj", 20);
+    m_priceEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_remarkEdit = makeTextEdit("EdtBz", 50);
+    addField(0, 0, "lblJm", QStringLiteral("助记码"), m_codeEdit);
+    addField(1, 0, "lblSpmc", QStringLiteral("商品名称"), m_nameEdit, true);
+    addField(2, 0, "lblXhgg", QStringLiteral("型号规格"), m_modelEdit, true);
+    QWidget *category = makeCategoryField();
+    addField(3, 0, "lblLb", QStringLiteral("类别"), category);
+    addField(4, 0, "lblDw", QStringLiteral("单位"), m_unitEdit);
+    addField(5, 0, "lblDj", QStringLiteral("单价"), m_priceEdit);
+    addField(6, 0, "lblBz", QStringLiteral("备注"), m_remarkEdit);
+    setRemarkEdit(m_remarkEdit);
+    connect(m_priceEdit, &QLineEdit::editingFinished, this, [this] { showPrice(price()); });
+}
+
+void ProductForm::initialize() {
+    MasterRecordForm::initialize();
+    showPrice(Money());
+}
+
+Money ProductForm::price() const {
+    return Money::fromString(m_priceEdit->text()).roundedHalfAwayFromZero(systemSettings().priceDecimals);
+}
+
+void ProductForm::showPrice(const Money &value) {
+    m_priceEdit->setText(value.toString(systemSettings().priceDecimals));
+}
+
+void ProductForm::fillFields(const DataTable &record) {
+    const auto text = [&](const char *field) { return record.value(0, QLatin1String(field)).toString(); };
+    m_codeEdit->setText(text("jm"));
+    m_nameEdit->setText(text("spmc"));
+    m_modelEdit->setText(text("xhgg"));
+    m_unitEdit->setText(text("dw"));
+    const int dj = record.indexOf(QStringLiteral("dj"));
+    showPrice(dj < 0 ? Money() : FieldValue(record.fields()[dj], record.value(0, dj)).asMoney());
+    m_remarkEdit->setText(text("bz"));
+}
+
+bool ProductForm::checkRequired() {
+    if (!m_nameEdit->text().isEmpty())
+        return true;
+    showInfo(QStringLiteral("商品名称不能为空！"));
+    m_nameEdit->setFocus();
+    return false;
+}
+
+MasterDataStore::Values ProductForm::values() const {
+    return {{QStringLiteral("spmc"), quoted(m_nameEdit)},
+            {QStringLiteral("xhgg"), quoted(m_modelEdit)},
+            {QStringLiteral("dw"), quoted(m_unitEdit)},
+            {QStringLiteral("dj"), price().toString(systemSettings().priceDecimals)},
+            {QStringLiteral("bz"), quoted(m_remarkEdit)},
+            {QStringLiteral("jm"), quoted(m_codeEdit)}};
+}
+
+QWidget *ProductForm::firstField() const {
+    return m_codeEdit;
+}
+
+void ProductForm::clearFields() {
+    MasterRecordForm::clearFields();
+    showPrice(Money());
+}
