@@ -17,6 +17,12 @@ QString joinTerms(const QList<std::pair<QString, QString>> &terms, const QString
     return parts.join(u',');
 }
 
+// Texts longer than this are sorted by their first this many characters: the engine sorts
+// whole declared widths (a remark of 500 characters makes 2,000-byte sort records and a sort
+// that no longer fits in memory), and two texts that agree so far are rare enough to be ordered
+// by their key.
+constexpr int LongTextSortLength = 100;
+
 } // namespace
 
 PagedList::PagedList(QString source, QString keyField)
@@ -36,6 +42,10 @@ QString PagedList::countSql() const {
 }
 
 QString PagedList::pageSql(const Paging &paging) const {
+    return pageSql(paging, m_page);
+}
+
+QString PagedList::pageSql(const Paging &paging, const DataTable &shape) const {
     // The sort keys, ending with the key itself (in the direction of the last key, so that a
     // descending index on "name, key" serves the default sort).
     QList<std::pair<QString, QString>> terms;
@@ -49,10 +59,22 @@ QString PagedList::pageSql(const Paging &paging) const {
     if (!endsWithKey)
         terms.append({m_keyField, terms.isEmpty() ? QStringLiteral("desc") : terms.last().second});
 
+    // The key columns of the inner query; a long text column by its first characters, under its
+    // own name.
     QStringList keys{m_keyField};
-    for (const auto &term : std::as_const(terms))
-        if (!sameName(term.first, m_keyField))
-            keys << term.first;
+    QList<std::pair<QString, QString>> innerTerms;
+    for (const auto &[field, direction] : std::as_const(terms)) {
+        QString key = field;
+        const int column = shape.indexOf(field);
+        if (column >= 0 && shape.fields()[column].kind == FieldKind::Text &&
+            shape.fields()[column].size > LongTextSortLength)
+            key = QStringLiteral("cast(substring(%1 from 1 for %2) as varchar(%2))")
+                      .arg(field)
+                      .arg(LongTextSortLength);
+        innerTerms.append({key, direction});
+        if (!sameName(field, m_keyField))
+            keys << (key == field ? field : key + QStringLiteral(" as ") + field);
+    }
 
     QStringList columns;
     for (const ColumnInfo &col : m_columns.columns)
@@ -61,7 +83,7 @@ QString PagedList::pageSql(const Paging &paging) const {
     QString inner = QStringLiteral("select ") + keys.join(u',') + QStringLiteral(" from ") + m_source;
     if (!m_condition.isEmpty())
         inner += QStringLiteral(" where ") + m_condition;
-    inner += QStringLiteral(" order by ") + joinTerms(terms, QString()) + paging.rowsClause();
+    inner += QStringLiteral(" order by ") + joinTerms(innerTerms, QString()) + paging.rowsClause();
 
     return QStringLiteral("select ") + columns.join(u',') + QStringLiteral(" from ") + m_source +
            QStringLiteral(" z join (") + inner + QStringLiteral(") p on p.") + m_keyField +
@@ -75,7 +97,8 @@ bool PagedList::load(DataModule &dm, const Paging &paging, Count count, const QS
     if (count == Count::Recount)
         queries << countSql();
     const int pageIndex = int(queries.size());
-    queries << pageSql(paging) << extraQueries;
+    const QString sql = pageSql(paging);
+    queries << sql << extraQueries;
     VariantArray results;
     if (!dm.readText(VariantArray::fromStrings(queries), results, Permissions::NoneNeeded))
         return false;
@@ -98,11 +121,12 @@ bool PagedList::load(DataModule &dm, const Paging &paging, Count count, const QS
             return false;
         extras << extra;
     }
-    // Rows went away since the page was chosen: show the last page there is.
-    if (loaded.currentPage() != paging.currentPage()) {
-        VariantArray again;
-        if (!dm.readText({pageSql(loaded)}, again, Permissions::NoneNeeded) ||
-            !DataPacket::load(again.value(0), rows))
+    // Read again when rows went away since the page was chosen (the last page there is), or
+    // when the first rows tell that a sort column is a long text (every page sorts it the same way).
+    if (const QString again = pageSql(loaded, rows); again != sql) {
+        VariantArray reread;
+        if (!dm.readText({again}, reread, Permissions::NoneNeeded) ||
+            !DataPacket::load(reread.value(0), rows))
             return false;
     }
 

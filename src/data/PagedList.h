@@ -27,7 +27,8 @@ class DataModule;
 //     order by p.SPMC desc, p.id desc
 //
 // so the engine sorts short key records instead of whole rows (or walks a matching descending
-// index), and every sort ends with the key, so pages never repeat or skip a row.
+// index), and every sort ends with the key, so pages never repeat or skip a row. Texts declared
+// longer than 100 characters sort by their first 100.
 class PagedList final {
 public:
     PagedList(QString source, QString keyField);
@@ -77,6 +78,9 @@ public:
     void adjustRecordCount(qint64 delta) { m_paging.setRecordCount(m_paging.recordCount() + delta); }
 
 private:
+    // The page query for the fields of `shape` (the sizes of its texts decide how they sort).
+    QString pageSql(const Paging &paging, const DataTable &shape) const;
+
     QString m_source;
     QString m_keyField;
     ColumnSet m_columns;

@@ -61,6 +61,19 @@ void TestPagedList::pageSqlSortsKeysOnly() {
         QString("select z.SPMC,z.XHGG,z.DW,z.DJ,z.BZ,z.LBBH,z.JM,z.ID from spzl z join (select id,SPMC from "
                 "spzl where (lbbh = 'A') order by SPMC DESC,id DESC rows 1 to 50) p on p.id = z.id order by "
                 "p.SPMC DESC,p.id DESC"));
+    // A text declared longer than 100 characters sorts by its first 100, once its size is known.
+    TestSession s("tst_pagedlist");
+    list.columns().sortField = "BZ";
+    list.setCondition({});
+    QVERIFY(list.load(s.dm(), list.pagingAt(1), PagedList::Count::Recount));
+    QVERIFY(
+        list.pageSql(list.pagingAt(1))
+            .contains(
+                "select id,cast(substring(BZ from 1 for 100) as varchar(100)) as BZ from spzl order by "
+                "cast(substring(BZ from 1 for 100) as varchar(100)) DESC,id DESC rows 1 to 50) p on p.id = "
+                "z.id order by p.BZ DESC,p.id DESC"));
+    list.columns().sortField = "SPMC";
+
     // A sort that names the key ends with it, without a second copy.
     list.columns().sortType = SortType::MultiColumn;
     list.columns().sortFields = QStringList{"DW", "ID", "DJ"};
@@ -83,6 +96,7 @@ void TestPagedList::pagesNeverRepeatOrSkip_data() {
     QTest::newRow("price then unit") << QStringList{"DJ", "DW"} << QStringList{"desc", "asc"} << 3;
     QTest::newRow("by the key") << QStringList{"ID"} << QStringList{"asc"} << 7;
     QTest::newRow("empty categories first") << QStringList{"LBBH"} << QStringList{"asc"} << 2;
+    QTest::newRow("a long text") << QStringList{"BZ"} << QStringList{"desc"} << 4;
 }
 
 void TestPagedList::pagesNeverRepeatOrSkip() {

@@ -161,9 +161,9 @@ void TestMasterDataList::opensPagesAndRemembers() {
     QCOMPARE(names(*list).first(), QString("品23")); // name descending
     QCOMPARE(list->grid()->columnTitle("SPMC"), QString("商品名称↓"));
 
-    child<QPushButton>(list.get(), "btnLast")->click();
+    child<QAbstractButton>(list.get(), "btnLast")->click();
     QCOMPARE(status(*list), QString("共23条. 10条/页.共3页第3页.当前页：3条"));
-    child<QPushButton>(list.get(), "btnNext")->click();
+    child<QAbstractButton>(list.get(), "btnNext")->click();
     QCOMPARE(s.dialogs().texts(), QStringList{"当前已是最后一页!"});
 
     // A title click sorts the keys again and keeps the page.
@@ -174,8 +174,8 @@ void TestMasterDataList::opensPagesAndRemembers() {
     s.dialogs().clear();
     s.dialogs().queueInput("0");
     s.dialogs().queueInput("7");
-    child<QPushButton>(list.get(), "btnPageSize")->click();
-    child<QPushButton>(list.get(), "btnPageSize")->click();
+    child<QAbstractButton>(list.get(), "btnPageSize")->click();
+    child<QAbstractButton>(list.get(), "btnPageSize")->click();
     QCOMPARE(s.dialogs().texts(),
              QStringList({Paging::pageSizePrompt(), "输入的值应该为大于0的整数!", Paging::pageSizePrompt()}));
     QCOMPARE(status(*list), QString("共23条. 7条/页.共4页第1页.当前页：7条"));
@@ -369,6 +369,8 @@ void TestMasterDataList::merging_data() {
         << "add" << true << false << QStringList{"甲品", "乙品", "丙品", "丁品"} << "丁品" << 4;
     QTest::newRow("added while a search is shown: not merged")
         << "add" << false << true << before << "乙品" << 3;
+    QTest::newRow("two added by one document")
+        << "add two" << false << false << QStringList{"甲品", "乙品", "丙品", "戊品", "己品"} << "乙品" << 5;
     QTest::newRow("changed elsewhere: in place, current stays")
         << "change" << false << false << QStringList{"甲品", "乙品", "丙品改"} << "乙品" << 3;
     QTest::newRow("changed here: in place and current")
@@ -411,6 +413,26 @@ void TestMasterDataList::merging() {
                 .ok);
     } else if (change == "delete") {
         QVERIFY(store.deleteRecord("spzl", "1", Permissions::ProductDelete).ok);
+    } else if (change == "add two") {
+        // Products added with a delivery note: one command, one packet of both.
+        Command cmd;
+        cmd.messageId = MessageIds::RecordAdded;
+        cmd.param1 = "SPZL";
+        QString error;
+        QVERIFY(s.dm().execute({"insert into spzl (id, spmc) values ('5', '戊品')",
+                                "insert into spzl (id, spmc) values ('6', '己品')"},
+                               {selectBack + " where id in ('5', '6') order by id"}, error, cmd,
+                               Permissions::DeliveryNoteAdd));
+    } else if (change == "add two") {
+        // Products added with a delivery note: one command, one packet of both.
+        Command cmd;
+        cmd.messageId = MessageIds::RecordAdded;
+        cmd.param1 = "SPZL";
+        QString error;
+        QVERIFY(s.dm().execute({"insert into spzl (id, spmc) values ('5', '戊品')",
+                                "insert into spzl (id, spmc) values ('6', '己品')"},
+                               {selectBack + " where id in ('5', '6') order by id"}, error, cmd,
+                               Permissions::DeliveryNoteAdd));
     } else if (change == "partner") {
         QVERIFY(
             store.addRecord("wldwzl", {{"dwmc", "'甲品'"}}, "select * from wldwzl", Permissions::PartnerAdd)

@@ -4,14 +4,17 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QPushButton(text, parent);
+// Tool buttons: as narrow as their captions, so that the bar and its status line fit beside the
+// category tree at the window's smallest width.
+QToolButton *button(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -35,27 +38,25 @@ PagingBar::PagingBar(QWidget *parent) : QWidget(parent) {
     QPalette statusPalette = m_status->palette();
     statusPalette.setColor(QPalette::Window, statusPalette.color(QPalette::Base));
     m_status->setPalette(statusPalette);
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(
-                                  QStringLiteral("共00000条. 000条/页.共0000页第0000页.当前页：000条")) +
-                              16);
+    m_status->setMargin(2);
     m_sortButton = button(this, "btnSort", QStringLiteral("单列排序"));
     m_sortButton->setToolTip(QStringLiteral("排序方式设置"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(4);
-    for (QPushButton *b : {prior, next, first, last, goTo, pageSize})
+    for (QToolButton *b : {prior, next, first, last, goTo, pageSize})
         layout->addWidget(b);
     layout->addWidget(m_status, 1);
     layout->addWidget(m_sortButton);
 
-    connect(prior, &QPushButton::clicked, this, [this] { move(Paging::Move::Previous); });
-    connect(next, &QPushButton::clicked, this, [this] { move(Paging::Move::Next); });
-    connect(first, &QPushButton::clicked, this, [this] { move(Paging::Move::First); });
-    connect(last, &QPushButton::clicked, this, [this] { move(Paging::Move::Last); });
-    connect(goTo, &QPushButton::clicked, this, &PagingBar::goToPage);
-    connect(pageSize, &QPushButton::clicked, this, &PagingBar::askPageSize);
-    connect(m_sortButton, &QPushButton::clicked, this, &PagingBar::sortSettingsRequested);
+    connect(prior, &QToolButton::clicked, this, [this] { move(Paging::Move::Previous); });
+    connect(next, &QToolButton::clicked, this, [this] { move(Paging::Move::Next); });
+    connect(first, &QToolButton::clicked, this, [this] { move(Paging::Move::First); });
+    connect(last, &QToolButton::clicked, this, [this] { move(Paging::Move::Last); });
+    connect(goTo, &QToolButton::clicked, this, &PagingBar::goToPage);
+    connect(pageSize, &QToolButton::clicked, this, &PagingBar::askPageSize);
+    connect(m_sortButton, &QToolButton::clicked, this, &PagingBar::sortSettingsRequested);
     showPaging(m_paging, 0);
 }
 

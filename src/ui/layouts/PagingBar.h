@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 // The paging bar over a list grid: "上一页", "下一页", "到首页", "到尾页", "到指定页",
 // "修改每页记录数", the status line "REdt1" with its numbers in bold, and the sort button at the
@@ -43,5 +43,5 @@ private:
 
     Paging m_paging;
     QLabel *m_status;
-    QPushButton *m_sortButton;
+    QToolButton *m_sortButton;
 };

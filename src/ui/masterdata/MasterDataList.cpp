@@ -676,34 +676,7 @@ void MasterDataList::recordCommand(const Command &command) {
     const bool own = command.senderHandle == handle();
     const int before = m_grid->currentRow();
     DataTableModel *model = m_grid->tableModel();
-    DataTable row;
-    switch (command.messageId) {
-    case MessageIds::RecordAdded: {
-        if (isSearchShown() || !firstPacketRow(command, row))
-            return;
-        const QVariantList values = m_list.rowFrom(row, 0);
-        const int existing = m_list.rowOfKey(row.value(0, QStringLiteral("ID")).toString());
-        if (existing >= 0) {
-            // Read already by a load that came between the save and this command.
-            model->setRowValues(existing, values);
-        } else {
-            model->appendRow(values);
-            m_list.adjustRecordCount(1);
-        }
-        m_grid->setCurrentRow(own ? (existing >= 0 ? existing : m_list.page().rowCount() - 1) : before);
-        break;
-    }
-    case MessageIds::RecordChanged: {
-        if (!firstPacketRow(command, row))
-            return;
-        const int changed = m_list.rowOfKey(row.value(0, QStringLiteral("ID")).toString());
-        if (changed < 0)
-            return;
-        model->setRowValues(changed, m_list.rowFrom(row, 0));
-        m_grid->setCurrentRow(own ? changed : before);
-        break;
-    }
-    case MessageIds::RecordDeleted: {
+    if (command.messageId == MessageIds::RecordDeleted) {
         const int removed = m_list.rowOfKey(command.param2.toString());
         if (removed < 0)
             return;
@@ -711,11 +684,37 @@ void MasterDataList::recordCommand(const Command &command) {
         m_list.adjustRecordCount(-1);
         if (!own && before >= 0)
             m_grid->setCurrentRow(before > removed ? before - 1 : qMin(before, m_list.page().rowCount() - 1));
-        break;
-    }
-    default:
+        showStatus();
         return;
     }
+    // Added or changed: every row the command carries (a document saved with several new
+    // products brings them all). Empty packets carry nothing.
+    const bool adding = command.messageId == MessageIds::RecordAdded;
+    if (adding && isSearchShown())
+        return;
+    int last = -1;
+    const VariantArray &packets = command.packets;
+    for (int p = packets.lowBound(); packets.isArray() && p <= packets.highBound(); ++p) {
+        DataTable rows;
+        if (!DataPacket::load(packets.value(p), rows))
+            continue;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariantList values = m_list.rowFrom(rows, r);
+            const int existing = m_list.rowOfKey(rows.value(r, QStringLiteral("ID")).toString());
+            if (existing >= 0) {
+                // A change, or a record read already by a load between its save and this command.
+                model->setRowValues(existing, values);
+                last = existing;
+            } else if (adding) {
+                model->appendRow(values);
+                m_list.adjustRecordCount(1);
+                last = m_list.page().rowCount() - 1;
+            }
+        }
+    }
+    if (last < 0)
+        return;
+    m_grid->setCurrentRow(own ? last : before);
     showStatus();
 }
 
