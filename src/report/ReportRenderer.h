@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ReportDocument.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPagedPaintDevice;
+
+// Draws built pages: the one drawing code behind the preview, the printer, PDF and images, so
+// that what the preview shows is what the paper gets.
+//
+// Lengths are millimetres; fonts are in points and take the paint device's resolution, so a
+// page drawn on a 96 dpi image, a 1200 dpi PDF or a printer keeps its proportions.
+class ReportRenderer final {
+public:
+    ReportRenderer() = delete;
+
+    // Draws the page with its top left corner at `origin` (device pixels).
+    static void drawPage(QPainter &painter, const ReportPage &page, QPointF origin = {});
+    // The page on white, at `dpi` dots per inch.
+    static QImage pageImage(const ReportPage &page, qreal dpi);
+    // Every page onto a paged device (printer, PDF writer) whose page layout the caller set: the
+    // full paper, no margins. False and a message when the device cannot start printing.
+    static bool print(QPagedPaintDevice &device, const ReportDocument &document, QString *error = nullptr);
+
+    // Maps the Chinese font names of templates (宋体, 黑体, 楷体, 仿宋) to the fonts that are
+    // installed, once per program.
+    static void installFontSubstitutions();
+};
