@@ -6,6 +6,7 @@
 #include "GlobalInfo.h"
 #include "MainWindow.h"
 #include "MasterDataForms.h"
+#include "PrintingForms.h"
 #include "QtDialogService.h"
 #include "SettingsForms.h"
 #include "StartPage.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[]) {
     registerSettingsForms();
     registerStartPage();
     registerMasterDataForms();
+    registerPrintingForms();
     MainWindow window(*new DataModule(&app));
     // Asked to end from outside: no question, every window and database closed in order.
     TerminationSignalHandler onTermination([] {

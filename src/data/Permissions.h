@@ -19,6 +19,7 @@ inline constexpr quint8 DeliveryNoteChange = 9;
 inline constexpr quint8 DeliveryNoteDelete = 10;
 inline constexpr quint8 DeliveryNoteAudit = 11;
 inline constexpr quint8 DeliveryNoteUnaudit = 12;
+inline constexpr quint8 DeliveryNotePrint = 13;
 inline constexpr quint8 DeliveryNoteVoid = 14;
 inline constexpr quint8 DeliveryNoteRestore = 15;
 inline constexpr quint8 ProductCategoryAdd = 19;
@@ -41,6 +42,7 @@ inline constexpr quint8 EmployeeDelete = 35;
 inline constexpr quint8 EmployeeExport = 36;
 inline constexpr quint8 Reconciliation = 37;
 inline constexpr quint8 SalesStatistics = 38;
+inline constexpr quint8 TemplateManagement = 39;
 inline constexpr quint8 ClearAllData = 40;
 
 // The name of permission n (1..44), as messages show it; empty for other numbers.

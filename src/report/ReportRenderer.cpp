@@ -11,9 +11,11 @@ namespace {
 
 constexpr qreal TextPadding = 0.8; // millimetres between a text and its frame
 
-QFont fontOf(const ReportObject &o) {
+// The object's font at a scale of `dotsPerMm` on the painter's device: a point is 1/72 inch of
+// the page, whatever resolution the device reports.
+QFont fontOf(const ReportObject &o, const QPainter &painter, qreal dotsPerMm) {
     QFont f(o.fontFamily);
-    f.setPointSizeF(o.fontSize);
+    f.setPointSizeF(o.fontSize * dotsPerMm * 25.4 / painter.device()->logicalDpiY());
     f.setBold(o.bold);
     f.setItalic(o.italic);
     f.setUnderline(o.underline);
@@ -36,7 +38,7 @@ void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerM
     if (!item.text.isEmpty()) {
         p.save();
         p.setClipRect(r);
-        p.setFont(fontOf(o));
+        p.setFont(fontOf(o, p, dotsPerMm));
         p.setPen(o.color.isValid() ? o.color : QColor(Qt::black));
         QTextOption option(o.alignment);
         option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -87,34 +89,36 @@ void ReportRenderer::installFontSubstitutions() {
     });
 }
 
-void ReportRenderer::drawPage(QPainter &painter, const ReportPage &page, QPointF origin) {
+void ReportRenderer::drawItem(QPainter &painter, const PageItem &item, const QRectF &r, qreal dotsPerMm) {
     installFontSubstitutions();
+    const ReportObject &o = *item.object;
+    switch (o.kind) {
+    case ObjectKind::Text:
+        drawText(painter, item, r, dotsPerMm);
+        break;
+    case ObjectKind::Line:
+        painter.setPen(penOf(o, dotsPerMm));
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case ObjectKind::Rectangle:
+        painter.setPen(penOf(o, dotsPerMm));
+        painter.setBrush(o.fill.isValid() ? QBrush(o.fill) : QBrush(Qt::NoBrush));
+        painter.drawRect(r);
+        painter.setBrush(Qt::NoBrush);
+        break;
+    case ObjectKind::Picture:
+        drawPicture(painter, o, r);
+        break;
+    }
+}
+
+void ReportRenderer::drawPage(QPainter &painter, const ReportPage &page, QPointF origin) {
     const qreal dotsPerMm = painter.device()->logicalDpiX() / 25.4;
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
-    for (const PageItem &item : page.items) {
-        const ReportObject &o = *item.object;
-        const QRectF r(origin + item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm);
-        switch (o.kind) {
-        case ObjectKind::Text:
-            drawText(painter, item, r, dotsPerMm);
-            break;
-        case ObjectKind::Line:
-            painter.setPen(penOf(o, dotsPerMm));
-            painter.drawLine(r.topLeft(), r.bottomRight());
-            break;
-        case ObjectKind::Rectangle:
-            painter.setPen(penOf(o, dotsPerMm));
-            painter.setBrush(o.fill.isValid() ? QBrush(o.fill) : QBrush(Qt::NoBrush));
-            painter.drawRect(r);
-            painter.setBrush(Qt::NoBrush);
-            break;
-        case ObjectKind::Picture:
-            drawPicture(painter, o, r);
-            break;
-        }
-    }
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    for (const PageItem &item : page.items)
+        drawItem(painter, item, QRectF(origin + item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm),
+                 dotsPerMm);
     painter.restore();
 }
 

@@ -19,6 +19,8 @@ public:
 
     // Draws the page with its top left corner at `origin` (device pixels).
     static void drawPage(QPainter &painter, const ReportPage &page, QPointF origin = {});
+    // One item in `rect` (device pixels) at `dotsPerMm`: the designer draws its objects so.
+    static void drawItem(QPainter &painter, const PageItem &item, const QRectF &rect, qreal dotsPerMm);
     // The page on white, at `dpi` dots per inch.
     static QImage pageImage(const ReportPage &page, qreal dpi);
     // Every page onto a paged device (printer, PDF writer) whose page layout the caller set: the
