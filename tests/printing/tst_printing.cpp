@@ -67,6 +67,7 @@ private slots:
     void addingTemplateFiles_data();
     void addingTemplateFiles();
     void templateCommandsNeedPermission39();
+    void storeFailuresAreReported();
 
     void printPathRefusals_data();
     void printPathRefusals();
@@ -76,6 +77,7 @@ private slots:
     void printFromPreview();
     void printThatCannotStart();
     void badTemplateFile();
+    void zoom();
     void exportsFromTheWindow();
     void companyTextsAreNotCut();
 
@@ -326,6 +328,41 @@ void TestPrinting::templateCommandsNeedPermission39() {
     QCOMPARE(f.dialogs->texts(), QStringList{QStringLiteral("此操作需要：打印模板管理 权限！")});
 }
 
+void TestPrinting::storeFailuresAreReported() {
+    TemplateCommands commands(*f.dm, QStringLiteral("ShdMb"));
+    QString file;
+    // The template is gone between listing and fetching.
+    QVERIFY(!commands.extract(QStringLiteral("没有的模板"), file));
+    QCOMPARE(f.dialogs->texts(), QStringList{QStringLiteral("打印模板不存在！")});
+    // The working file cannot be written.
+    f.dialogs->clear();
+    QVERIFY(QDir().mkpath(f.folder + QStringLiteral("temp.fr3")));
+    QVERIFY(!commands.extract(QStringLiteral("A4送货单"), file));
+    QCOMPARE(f.dialogs->texts(), QStringList{QStringLiteral("在取得打印模板时出错！错误号为：201104141016")});
+    QVERIFY(QDir().rmdir(f.folder + QStringLiteral("temp.fr3")));
+    // A type without templates says so.
+    f.dialogs->clear();
+    QString error;
+    QVERIFY(TemplateStore(f.dm->templateConnection())
+                .remove(QStringLiteral("XstjAnRMb"), QStringLiteral("销售整体日报表"), error));
+    {
+        TemplateChooser chooser(*f.dm, QStringLiteral("XstjAnRMb"));
+        chooser.show();
+        QTRY_VERIFY(templateList(&chooser)->isVisible());
+        QCOMPARE(f.dialogs->texts(), QStringList{QStringLiteral("没有可用打印模板！")});
+    }
+    // The template database is gone: listing and fetching fail with their error reports.
+    f.dialogs->clear();
+    f.dm->templateConnection().close();
+    QStringList names;
+    QVERIFY(!commands.list(names));
+    QVERIFY(!commands.extract(QStringLiteral("A4送货单"), file));
+    QCOMPARE(f.dialogs->texts(),
+             QStringList({QStringLiteral("取得模板列表失败！错误号为：201104140956"),
+                          QStringLiteral("在取得打印模板时出错！错误号为：201104141011")}));
+    QCOMPARE(f.dialogs->messages().first().caption, QStringLiteral("软件出错："));
+}
+
 void TestPrinting::printPathRefusals_data() {
     QTest::addColumn<QString>("serialKey");
     QTest::addColumn<int>("withdrawn");
@@ -515,6 +552,20 @@ void TestPrinting::badTemplateFile() {
     // The preview keeps what it showed.
     QCOMPARE(window->preview()->document()->pageCount(), pages);
     QVERIFY(f.printers->jobs().isEmpty());
+}
+
+void TestPrinting::zoom() {
+    f.addNote(QStringLiteral("20111107000000001"), 3);
+    auto window = printWindow(QStringLiteral("20111107000000001"), QStringLiteral("A4送货单"));
+    auto *zoom = child<QComboBox>(window.get(), "CbbZoom");
+    QCOMPARE(zoom->currentText(), QStringLiteral("100%"));
+    QCOMPARE(zoom->count(), 9);
+    window->setZoomText(QStringLiteral("250%"));
+    QCOMPARE(window->preview()->zoom(), 2.5);
+    window->setZoomText(QStringLiteral(" 75 % "));
+    QCOMPARE(window->preview()->zoom(), 0.75);
+    window->setZoomText(QStringLiteral("大"));
+    QCOMPARE(window->preview()->zoom(), 0.75);
 }
 
 void TestPrinting::exportsFromTheWindow() {

@@ -5,6 +5,7 @@
 #include "ReportExport.h"
 #include "ReportRenderer.h"
 #include "SampleNote.h"
+#include "TemplateTypes.h"
 #include "TemplateXml.h"
 
 #include <QGuiApplication>
@@ -24,8 +25,29 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     const int lines = QByteArray(argv[2]).toInt();
-    const ReportData data = SampleNote::data(lines);
-    const ReportFunctions functions = SampleNote::functions(lines, QByteArray(argv[3]).toInt());
+    ReportData data = SampleNote::data(lines);
+    ReportFunctions functions = SampleNote::functions(lines, QByteArray(argv[3]).toInt());
+    if (const TemplateType *type = TemplateTypes::find(report.type); type && !type->documentFunctions) {
+        // A statistic: made-up rows for every field of its type.
+        data = ReportData();
+        for (const DataSetSchema &schema : type->dataSets) {
+            QList<FieldDef> fields;
+            for (const QString &alias : schema.aliases)
+                fields << FieldDef{alias.section(u'=', 0, 0), FieldKind::Text};
+            DataTable table(fields);
+            const int rows = schema.name == type->masterDataSet ? lines : 1;
+            for (int r = 0; r < rows; ++r) {
+                QVariantList row;
+                for (int c = 0; c < fields.size(); ++c)
+                    row << (c == 0 ? QVariant(QStringLiteral("2011-11-%1").arg(r % 28 + 1))
+                                   : QVariant::fromValue(Money::fromUnits(qint64(r + 3) * 12345 * (c + 1))));
+                table.appendRow(row);
+            }
+            data.add(ReportDataSet(schema.name, table, schema.aliases));
+        }
+        data.add(companyDataSet(SystemSettings(), QStringLiteral("默认员工")));
+        functions = TemplateTypes::functions(*type);
+    }
     const ReportDocument doc = ReportBuilder(report, data, functions).build();
     const QString prefix = QString::fromLocal8Bit(argv[4]);
     const qreal dpi = argc > 5 ? QByteArray(argv[5]).toDouble() : 96;

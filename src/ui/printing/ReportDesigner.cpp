@@ -17,6 +17,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -86,7 +87,10 @@ ReportDesigner::ReportDesigner(const ReportTemplate &report, const ReportData &d
     setObjectName(QStringLiteral("ReportDesigner"));
     setWindowTitle(QStringLiteral("设计模板"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(1100, 720);
+    QSize size(1100, 720);
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableSize() * 0.95);
+    resize(size);
 
     m_undo = new QUndoStack(this);
     m_scene = new DesignerScene(this);
@@ -141,7 +145,9 @@ ReportDesigner::ReportDesigner(const ReportTemplate &report, const ReportData &d
 }
 
 ReportDesigner::~ReportDesigner() {
-    // The undo stack goes first: its commands refer to the designer.
+    // The scene reports its items' removal; nothing of the designer is left to hear it. The undo
+    // stack goes first: its commands refer to the designer.
+    disconnect(m_scene, nullptr, this, nullptr);
     delete m_undo;
     m_undo = nullptr;
 }

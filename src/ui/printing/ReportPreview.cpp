@@ -14,10 +14,9 @@ constexpr int CachedPages = 12;
 } // namespace
 
 ReportPreview::ReportPreview(QWidget *parent) : QAbstractScrollArea(parent) {
+    // The desk the pages lie on.
+    viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(true);
-    QPalette p = viewport()->palette();
-    p.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    viewport()->setPalette(p);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
     setFocusPolicy(Qt::StrongFocus);

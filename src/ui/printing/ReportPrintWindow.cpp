@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -123,6 +124,9 @@ void ReportPrintWindow::initialize() {
     FormBase::initialize();
     if (m_settingsName.isEmpty())
         m_settingsName = QStringLiteral("FrmDaYinBase");
+    // Maximised; where no window manager does that, as large as the screen allows.
+    if (const QScreen *s = screen())
+        resize(s->availableSize() * 0.9);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
