@@ -166,7 +166,7 @@ void TestFirebird::blobsRoundTrip() {
         tr.commit();
     }
     FirebirdTransaction tr(dymb, FirebirdTransaction::Mode::ReadOnly);
-    const DataTable t = tr.query("select mb from dymb where mblx = 'ShdMb'");
+    const DataTable t = tr.query("select mb from dymb where mblx = 'ShdMb' and mbm = '默认'");
     QCOMPARE(t.fields()[0].kind, FieldKind::Blob);
     QCOMPARE(t.value(0, 0).toByteArray(), bytes);
 }
