@@ -33,14 +33,14 @@ QStringList names(QListWidget *list) {
     return n;
 }
 
-// The lines of the built pages that are data or fill rows: the "序号" column's texts.
-QStringList lineNumbers(const ReportDocument &doc) {
-    QStringList numbers;
+// The product column of the built pages, data and fill rows.
+QStringList products(const ReportDocument &doc) {
+    QStringList names;
     for (const ReportPage &page : doc.pages)
         for (const PageItem &item : page.items)
-            if (item.object->text == QStringLiteral("[Line#]"))
-                numbers << item.text;
-    return numbers;
+            if (item.object->text == QStringLiteral("[从表.\"商品名称\"]"))
+                names << item.text;
+    return names;
 }
 
 QByteArray stored(DataModule &dm, const QString &name) {
@@ -424,8 +424,8 @@ void TestPrinting::previewFillsRowsAndRemembersMinimum() {
         auto *window = static_cast<DocumentPrintWindow *>(w);
         QTRY_VERIFY(window->preview()->document());
         minimum = window->minimumRows();
-        // Three lines in line order, filled up to 10 rows.
-        shown = lineNumbers(window->document());
+        // Three lines in line order (they were stored the other way round), filled up to 10 rows.
+        shown = products(window->document());
         window->setMinimumRows(12);
         window->reject();
     });
@@ -433,7 +433,7 @@ void TestPrinting::previewFillsRowsAndRemembersMinimum() {
     request.serialKey = key;
     QVERIFY(printDocument(*f.dm, request, nullptr));
     QCOMPARE(minimum, 10);
-    QCOMPARE(shown, QStringList({"1", "2", "3", "", "", "", "", "", "", ""}));
+    QCOMPARE(shown, QStringList({"商品1", "商品2", "商品3", "", "", "", "", "", "", ""}));
     QCOMPARE(f.ini(QStringLiteral("FrmSonHuoDanDaYin"), QStringLiteral("ShdMb三等分送货单MinNum")),
              QStringLiteral("12"));
     QCOMPARE(f.ini(Section, QStringLiteral("ShdMbLastTemp")), QStringLiteral("三等分送货单"));
@@ -445,7 +445,7 @@ void TestPrinting::previewFillsRowsAndRemembersMinimum() {
     whenModal(QStringLiteral("FrmSonHuoDanDaYin"), [&](QWidget *w) {
         auto *window = static_cast<DocumentPrintWindow *>(w);
         QTRY_VERIFY(window->preview()->document());
-        shown = lineNumbers(window->document());
+        shown = products(window->document());
         window->reject();
     });
     QVERIFY(printDocument(*f.dm, request, nullptr));

@@ -145,9 +145,11 @@ ReportDesigner::ReportDesigner(const ReportTemplate &report, const ReportData &d
 }
 
 ReportDesigner::~ReportDesigner() {
-    // The scene reports its items' removal; nothing of the designer is left to hear it. The undo
+    // The scene and the panel report the removal of their items and the loss of focus; nothing of
+    // the designer is left to hear it. The undo
     // stack goes first: its commands refer to the designer.
     disconnect(m_scene, nullptr, this, nullptr);
+    disconnect(m_properties, nullptr, this, nullptr);
     delete m_undo;
     m_undo = nullptr;
 }
