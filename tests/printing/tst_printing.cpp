@@ -10,6 +10,7 @@
 #include "TemplateChooser.h"
 #include "TemplateCommands.h"
 #include "TemplateStore.h"
+#include "TemplateXml.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -77,6 +78,7 @@ private slots:
     void printFromPreview();
     void printThatCannotStart();
     void badTemplateFile();
+    void unknownNamesAreLogged();
     void zoom();
     void exportsFromTheWindow();
     void companyTextsAreNotCut();
@@ -552,6 +554,23 @@ void TestPrinting::badTemplateFile() {
     // The preview keeps what it showed.
     QCOMPARE(window->preview()->document()->pageCount(), pages);
     QVERIFY(f.printers->jobs().isEmpty());
+}
+
+void TestPrinting::unknownNamesAreLogged() {
+    f.addNote(QStringLiteral("20111107000000001"), 3);
+    auto window = printWindow(QStringLiteral("20111107000000001"), QStringLiteral("A4送货单"));
+    ReportTemplate report;
+    QVERIFY(TemplateXml::readFile(window->templateFile(), report));
+    report.band(BandType::PageHeader)->objects.first().text = QStringLiteral("[主表.\"车牌号\"][f打折(1)]");
+    QVERIFY(TemplateXml::writeFile(window->templateFile(), report));
+    QVERIFY(window->showReport());
+    QCOMPARE(window->document().pages.first().items.first().text, QStringLiteral("0"));
+    window->setMinimumRows(12); // builds again
+    QFile log(appPaths().logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QCOMPARE(text.count(QStringLiteral("模板“A4送货单”：未知字段：主表.\"车牌号\"；未知函数：f打折")), 1);
+    QVERIFY(f.dialogs->messages().isEmpty());
 }
 
 void TestPrinting::zoom() {

@@ -267,7 +267,6 @@ void TestFrame::refusedAndMissingMenuItems_data() {
     QTest::newRow("system settings") << "actSystemSettings" << modal(QStringLiteral("系统设置"));
     QTest::newRow("operators") << "actOperators" << modal(QStringLiteral("操作员管理"));
     QTest::newRow("numbering rules") << "actNumberingRules" << modal(QStringLiteral("编号规则设置"));
-    QTest::newRow("print templates") << "actTemplates" << child(QStringLiteral("打印模板管理"));
     QTest::newRow("line reconciliation") << "actLineReconciliation" << child(QStringLiteral("生成对账单"));
     QTest::newRow("note reconciliation") << "actNoteReconciliation" << child(QStringLiteral("生成对账单"));
     for (const char *report :

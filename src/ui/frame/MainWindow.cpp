@@ -150,10 +150,6 @@ void MainWindow::createMenus() {
                       form->setProperty("RuleKey", QStringLiteral("shdzbst"));
                   });
     });
-    addCommand(system, "actTemplates", QStringLiteral("打印模板管理"), [this] {
-        openChild(QStringLiteral("TemplateManager"), QStringLiteral("打印模板管理"),
-                  Permissions::TemplateManagement);
-    });
     addSeparator(system, "sepBackup")->setVisible(false);
     addCommand(system, "actBackup", QStringLiteral("账套数据备份"), [this] {
         backupClick();

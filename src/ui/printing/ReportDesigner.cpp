@@ -412,7 +412,7 @@ void ReportDesigner::paste() {
     ReportBand *band = changed.band(type);
     QList<ObjectRef> pasted;
     for (ReportObject o : std::as_const(m_clipboard)) {
-        // Beside the original, so that the copy is seen.
+        // Offset from where it was copied, so that the copy is seen.
         o.rect.translate(2, 2);
         band->objects << o;
         pasted << ObjectRef{type, int(band->objects.size()) - 1};

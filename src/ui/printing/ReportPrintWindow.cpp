@@ -152,10 +152,13 @@ void ReportPrintWindow::rebuild() {
     if (!m_loaded)
         return;
     m_document = ReportBuilder(m_template, m_data, m_functions).build();
-    if (!m_document.warnings.isEmpty())
+    // Once per window, not at every rebuild.
+    if (!m_document.warnings.isEmpty() && m_document.warnings != m_loggedWarnings) {
+        m_loggedWarnings = m_document.warnings;
         writeErrorLog(QStringLiteral("模板“%1”：").arg(m_name) +
                           m_document.warnings.join(QStringLiteral("；")),
                       appPaths().logFile, UnknownNamesLogged);
+    }
     m_preview->setDocument(&m_document);
 }
 

@@ -80,6 +80,7 @@ private:
     ReportTemplate m_template;
     bool m_loaded = false;
     ReportDocument m_document;
+    QStringList m_loggedWarnings;
 
     QHBoxLayout *m_toolBar;
     QToolButton *m_reshowButton;
