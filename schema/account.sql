@@ -551,3 +551,10 @@ insert into ygzl (id, ygxm, kdl, qx) values (1, '默认员工', 1,
 create descending index idx_spzl_spmc_desc on spzl (spmc, id);
 create descending index idx_wldwzl_dwmc_desc on wldwzl (dwmc, id);
 create descending index idx_ygzl_ygxm_desc on ygzl (ygxm, id);
+
+-- Delivery-note entry ---------------------------------------------------------------------
+-- The price rules "最后销售价" and "当前单位最后销售价" take the price of the latest line of a
+-- product (for one customer); the top entry of these indexes is that line, however many lines
+-- the product has.
+create descending index idx_shdcb_lastprice on shdcb (spmc, xhgg, ywrq, lsh);
+create descending index idx_shdcb_lastprice_wldw on shdcb (spmc, xhgg, wldw, ywrq, lsh);

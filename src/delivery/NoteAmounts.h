@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QString>
+#include <QStringList>
+
+// The decimal places a note is calculated with: unit prices, quantities and amounts.
+struct AmountDecimals {
+    int price = 2;
+    int quantity = 2;
+    int amount = 2;
+
+    // As the system settings hold them now.
+    static AmountDecimals fromSettings();
+};
+
+// The price, quantity and amount cells of one line, as the grid shows them.
+struct LineAmounts {
+    QString price;
+    QString quantity;
+    QString amount;
+
+    friend bool operator==(const LineAmounts &, const LineAmounts &) = default;
+};
+
+// The cells of a line after a change: the price rounded to its decimals, the quantity to its
+// decimals, and the amount as their exact product rounded once to the amount decimals, so that
+// 12.346 x 3 at 2/2/2 reads 12.35, 3.00, 37.05. Text that does not read as a number counts as 0.
+// A line without a product name has no price, quantity or amount. Throws MoneyOverflow when the
+// amount leaves NUMERIC(18,4).
+LineAmounts calculateLine(const QString &productName, const QString &price, const QString &quantity,
+                          const AmountDecimals &decimals);
+
+// The exact sum of the amount texts; empty or unreadable ones count as 0. Throws MoneyOverflow.
+Money sumAmounts(const QStringList &amounts);
+
+// The text of a typed number as the note stores it: read (0 when unreadable) and rounded to
+// `decimals`.
+Money typedNumber(const QString &text, int decimals);
+
+// What a refused calculation tells the operator.
+QString amountOverflowMessage();

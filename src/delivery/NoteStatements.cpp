@@ -1,0 +1,150 @@
+#include "NoteStatements.h"
+
+#include "DefaultColumnSets.h"
+#include "DocumentNumbering.h"
+#include "GlobalInfo.h"
+#include "NoteAmounts.h"
+#include "StringUtils.h"
+
+namespace {
+
+const QString Null = QStringLiteral("null");
+
+// A number as typed, read again and written plain.
+QString number(const QString &text, int decimals) {
+    return typedNumber(text, decimals).toPlainString();
+}
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The header's columns and values, in the order of the insert statement.
+QList<QPair<QString, QString>> headerValues(const NoteHeader &h, const QString &operatorName) {
+    const int amount = systemSettings().amountDecimals;
+    const auto text = [](const QString &t) { return NoteStatements::quoteText(t); };
+    const auto partner = [&](const QString &t) { return h.partnerDetails ? text(t) : Null; };
+    const auto logistics = [&](const QString &t) { return h.logistics ? text(t) : Null; };
+    return {
+        {"ddh", text(h.orderNumber)},
+        {"wldw", text(h.customer)},
+        {"dflxr", partner(h.consignee)},
+        {"dfdh", partner(h.consigneePhone)},
+        {"dfdz", partner(h.deliveryAddress)},
+        {"jsr", text(h.handler)},
+        {"cydw", logistics(h.carrier)},
+        {"cyr", logistics(h.carrierContact)},
+        {"cydh", logistics(h.carrierPhone)},
+        {"ydhm", logistics(h.waybill)},
+        {"yf", h.logistics ? number(h.freight, amount) : Null},
+        {"djje", number(h.noteAmount, amount)},
+        {"yjje", number(h.received, amount)},
+        {"yhje", number(h.discount, amount)},
+        {"fphm", text(h.invoiceNumber)},
+        {"ywrq", sqlDate(h.businessDate)},
+        {"lrsj", QStringLiteral("current_timestamp")},
+        {"lry", text(operatorName)},
+        {"bz", text(h.remarks)},
+        {"wldwxx", flag(h.partnerDetails)},
+        {"wlxx", flag(h.logistics)},
+    };
+}
+
+// One line insert; false with `error` set when a number cell does not read as a number.
+bool lineInsert(const NoteLines &lines, int row, int lineNumber, const QString &keyLiteral,
+                const ColumnSet &lineColumns, QString &statement, QString &error) {
+    QStringList values{keyLiteral, QString::number(lineNumber)};
+    for (const QString &field : lines.fields()) {
+        const QString cell = lines.value(row, field);
+        const int c = lineColumns.indexOfField(field);
+        if (c >= 0 && lineColumns.columns[c].type == ColumnType::Decimal) {
+            const std::optional<Money> n = cell.isEmpty() ? Money() : Money::parse(cell);
+            if (!n) {
+                error = QStringLiteral("第%1行%2“%3”不是数字")
+                            .arg(row + 1)
+                            .arg(lineColumns.columns[c].caption, cell);
+                return false;
+            }
+            values
+                << n->roundedHalfAwayFromZero(std::max(0, lineColumns.columns[c].decimals)).toPlainString();
+        } else {
+            values << NoteStatements::quoteText(cell);
+        }
+    }
+    statement = "insert into " + NoteStatements::LineTable + "(lsh, xh, " + lines.fields().join(u',') +
+                ") values (" + values.join(u',') + ')';
+    return true;
+}
+
+} // namespace
+
+QString NoteStatements::quoteText(const QString &text) {
+    if (!text.contains(QLatin1String("||")))
+        return sqlQuote(text);
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = text.indexOf(QLatin1String("||")); i >= 0;
+         i = text.indexOf(QLatin1String("||"), i + 1)) {
+        pieces << sqlQuote(text.mid(start, i + 1 - start));
+        start = i + 1;
+    }
+    pieces << sqlQuote(text.mid(start));
+    return pieces.join(QLatin1String(" || "));
+}
+
+std::optional<QStringList> NoteStatements::build(const NoteHeader &header, const NoteLines &lines,
+                                                 const QString &serialKey, const QString &operatorName,
+                                                 QString &error) {
+    const bool adding = serialKey.isEmpty();
+    const QString key = adding ? sqlQuote(SerialKeyPlaceholder) : sqlQuote(serialKey);
+    QList<QPair<QString, QString>> values = headerValues(header, operatorName);
+    QStringList statements;
+    if (adding) {
+        QStringList columns{"lsh", "djbh"}, literals{key, sqlQuote(NumberPlaceholder)};
+        for (const auto &[column, value] : values) {
+            columns << column;
+            literals << value;
+        }
+        columns << "yx";
+        literals << "1";
+        statements << "insert into " + HeaderTable + '(' + columns.join(QLatin1String(", ")) + ") values (" +
+                          literals.join(u',') + ')';
+    } else {
+        QStringList pairs{"djbh = " + quoteText(header.number)};
+        for (const auto &[column, value] : values)
+            if (column != u"yjje" || header.receivedChanged)
+                pairs << column + " = " + value;
+        statements << "update " + HeaderTable + " set " + pairs.join(QLatin1String(", ")) +
+                          " where lsh = " + key;
+        statements << "delete from " + LineTable + " where lsh = " + key;
+    }
+
+    ColumnSet lineColumns;
+    defaultNoteLineColumns(lineColumns);
+    int lineNumber = 0;
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        if (!lines.isLine(r))
+            continue;
+        QString statement, why;
+        if (!lineInsert(lines, r, ++lineNumber, key, lineColumns, statement, why)) {
+            error = QStringLiteral("设置sql语句失败！") + why;
+            return std::nullopt;
+        }
+        statements << statement;
+    }
+    return statements;
+}
+
+QString NoteStatements::headerQuery(const QString &serialKey) {
+    ColumnSet columns;
+    defaultNoteColumns(columns);
+    return columns.selectClause() + " from " + HeaderView + " where lsh = " + sqlQuote(serialKey);
+}
+
+QString NoteStatements::followUp(const QString &serialKey) {
+    return headerQuery(serialKey.isEmpty() ? SerialKeyPlaceholder : serialKey);
+}
+
+QString NoteStatements::linesQuery(const QString &lineSelect, const QString &serialKey) {
+    return lineSelect + " from " + LineTable + " where lsh = " + sqlQuote(serialKey) + " order by xh";
+}
