@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTableWidget>
+
+class CellEditor;
+class ColumnSet;
+class QLineEdit;
+
+// The editable grid on which the lines of a note are typed. Column 0 is the row-number column:
+// it shows 1, 2, 3 ... whatever it holds and never becomes the current cell. The other columns
+// come from a column set and are found by their titles. Typing starts an editor with the typed
+// character (or the input method's text), F2 starts it with the cell's text, Escape cancels it.
+// Enter writes an open editor back and tells the owner (enterPressed), which decides where to
+// go; Tab moves to the next editable cell, from the end of a row to the next row and from the
+// last row back to the first; Ctrl+Tab leaves the grid. A cell of an "ellipsis" column shows a button in its
+// editor; the button, or Ctrl+Enter in such a cell, raises editButtonClicked. Every editor is limited to its
+// column's length.
+class LineItemGrid final : public QTableWidget {
+    Q_OBJECT
+
+public:
+    enum class EditStyle { Plain, Ellipsis };
+
+    explicit LineItemGrid(QWidget *parent = nullptr);
+
+    // Rebuilds the columns from the line column set: "序号", then every filled-in column, titled
+    // by caption, aligned as the set says; read-only columns (金额) cannot be edited.
+    void setColumns(const ColumnSet &lineColumns);
+    QStringList titles() const;
+    // The column titled `title`, or -1.
+    int columnOf(const QString &title) const;
+
+    QString cellText(int row, int column) const;
+    void setCellText(int row, int column, const QString &text);
+    // Clears every cell of the data columns.
+    void clearCells();
+    // Data rows (the title row not counted); at least one.
+    void setDataRowCount(int rows);
+
+    void setEditStyle(int column, EditStyle style);
+    EditStyle editStyle(int column) const { return m_styles.value(column, EditStyle::Plain); }
+    void setMaxLength(int column, int length) { m_maxLengths[column] = length; }
+    int maxLength(int column) const { return m_maxLengths.value(column, 0); }
+    // Whether the operator may type into the column (never column 0 or a read-only column).
+    bool isColumnEditable(int column) const;
+    // Off: nothing can be edited (a note that is only viewed).
+    void setEditingEnabled(bool on);
+    bool isEditingEnabled() const { return m_editingEnabled; }
+
+    // The open editor of the current cell, or null.
+    QLineEdit *activeEditor() const;
+    // Writes an open editor back into its cell and closes it.
+    void commitEdit();
+    // The cell after (row, column) in Tab order (`forward`), or before it; from the last row
+    // to the first and back.
+    QPoint neighbourCell(int row, int column, bool forward) const;
+    // Makes a cell current (never column 0).
+    void goToCell(int row, int column);
+
+signals:
+    // Enter in the grid, after an open editor was written back.
+    void enterPressed();
+    // The button of an ellipsis cell, or Ctrl+Enter in one.
+    void editButtonClicked(int row, int column);
+    // The operator changed the text of a cell's editor (typing, input method, paste).
+    void cellTextEdited(int row, int column, const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyboardSearch(const QString &) override {}
+    void mousePressEvent(QMouseEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    friend class LineItemDelegate;
+    // Called by the delegate for the keys of an open editor; true when handled.
+    bool editorKeyPressed(QKeyEvent *event);
+    void editorCreated(CellEditor *editor, int row, int column);
+    bool isNavigable(int column) const;
+
+    QHash<int, EditStyle> m_styles;
+    QHash<int, int> m_maxLengths;
+    QHash<int, Qt::Alignment> m_alignments;
+    QSet<int> m_readOnlyColumns;
+    bool m_editingEnabled = true;
+    QPointer<CellEditor> m_editor;
+};
