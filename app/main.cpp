@@ -2,6 +2,7 @@
 // start-up (account set, login, settings) on its first timer tick, so that it is already on the
 // screen behind the dialogs.
 #include "DataModule.h"
+#include "DeliveryForms.h"
 #include "DialogService.h"
 #include "GlobalInfo.h"
 #include "MainWindow.h"
@@ -30,6 +31,7 @@ int main(int argc, char *argv[]) {
 
     QtDialogService dialogs;
     setDialogService(&dialogs);
+    registerDeliveryForms();
     registerSettingsForms();
     registerStartPage();
     registerMasterDataForms();

@@ -1,0 +1,87 @@
+// The delivery-note entry form on a copy of the demonstration account set, for looking at it as
+// a user would (not a test, not installed):
+//   demo_entryform [--view | --edit] [--partner-hint TEXT] [--product-hint TEXT]
+// --view / --edit open the newest note; the hint options type TEXT into the customer field or the
+// first product cell, so that the hint opens.
+#include "DataModule.h"
+#include "DataPacket.h"
+#include "DeliveryForms.h"
+#include "DeliveryNoteEntry.h"
+#include "FormRegistry.h"
+#include "GlobalInfo.h"
+#include "LineItemGrid.h"
+#include "Operator.h"
+#include "PasswordDigest.h"
+#include "Permissions.h"
+#include "QtDialogService.h"
+#include "TerminationSignalHandler.h"
+#include "TestHome.h"
+#include "Typing.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    // The embedded engine keeps SIGTERM to itself otherwise, and the screenshot tool ends the
+    // demonstration with it.
+    TerminationSignalHandler::blockTerminationSignals();
+    QApplication app(argc, argv);
+    TerminationSignalHandler onTermination([] { QApplication::closeAllWindows(); });
+    const QStringList args = app.arguments();
+    QtDialogService dialogs;
+    setDialogService(&dialogs);
+
+    TestHome home;
+    if (!copyFolder(TestHome::builtProgramFolder() + "data/demo", home.path() + "data/demo")) {
+        std::fprintf(stderr, "no demonstration account set in the build\n");
+        return 1;
+    }
+    initAppPaths({"demo_entryform", "--home", home.path()});
+    setCurrentAccountSet(QStringLiteral("演示账套"), QStringLiteral("demo"));
+    DataModule dm;
+    QString error;
+    if (!dm.logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error) || !dm.loadSystemSettings()) {
+        std::fprintf(stderr, "cannot open the demonstration account set: %s\n", qPrintable(error));
+        return 1;
+    }
+    systemSettings().lookupHintsEnabled = true;
+    registerDeliveryForms();
+
+    auto *form =
+        static_cast<DeliveryNoteEntry *>(FormRegistry::create(DeliveryNoteEntry::ClassName, nullptr));
+    form->setDisplayMode(FormBase::DisplayMode::Add);
+    if (args.contains("--view") || args.contains("--edit")) {
+        VariantArray results;
+        DataTable newest;
+        dm.readBinary({"select first 1 lsh from shdzb where ysh = 0 and yx = 1 order by lsh desc"}, results,
+                      Permissions::NoneNeeded);
+        DataPacket::load(results.at(0), newest);
+        form->setRecordKey(newest.value(0, 0).toString());
+        form->setDisplayMode(args.contains("--view") ? FormBase::DisplayMode::View
+                                                     : FormBase::DisplayMode::Edit);
+    }
+    const auto option = [&args](const char *name) {
+        const int i = args.indexOf(QLatin1String(name));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    const QString partnerText = option("--partner-hint"), productText = option("--product-hint");
+    QTimer::singleShot(800, form, [form, partnerText, productText] {
+        if (!partnerText.isEmpty()) {
+            auto *customer = form->findChild<QLineEdit *>("EdtWangLaiDanWei");
+            customer->setFocus();
+            typeText(partnerText);
+        }
+        if (!productText.isEmpty()) {
+            auto *grid = form->findChild<LineItemGrid *>("StrGrd1");
+            grid->setFocus();
+            grid->goToCell(0, 1);
+            typeText(productText);
+        }
+    });
+    form->showModalForm();
+    delete form;
+    return 0;
+}

@@ -1,0 +1,424 @@
+// The delivery-note entry form offscreen on a real account set, driven as an operator drives it:
+// a whole note typed from the keyboard (Enter from field to field, hints taken with Down and
+// Enter, choosers on Ctrl+Enter), saved, reopened through openEntryForm, changed, audited and
+// viewed, with the stored rows read back each time.
+#include "AccountSetFixture.h"
+#include "CommandQueue.h"
+#include "DataPacket.h"
+#include "DeliveryForms.h"
+#include "DeliveryNoteEntry.h"
+#include "FormOpening.h"
+#include "FormRegistry.h"
+#include "IniFile.h"
+#include "LineItemGrid.h"
+#include "LookupHint.h"
+#include "ModalDriver.h"
+#include "Typing.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// A master-data list in selection mode as the chooser contract has it: it hands over the record
+// the test prepared (or nothing: cancelled).
+class FakeList final : public FormBase {
+public:
+    static inline QHash<QString, QVariantMap> records;
+    static inline QStringList opened;
+
+    FakeList(const QString &className, QWidget *parent) : FormBase(parent), m_className(className) {
+        setObjectName(QStringLiteral("FakeList"));
+    }
+
+protected:
+    void formShown() override {
+        FormBase::formShown();
+        opened << m_className;
+        QTimer::singleShot(0, this, [this] {
+            const QVariantMap record = records.value(m_className);
+            if (record.isEmpty()) {
+                reject();
+                return;
+            }
+            setSelectedRecord(record);
+            accept();
+        });
+    }
+
+private:
+    QString m_className;
+};
+
+// A window that opens the entry form, as the delivery-note list does.
+class Opener final : public FormBase {
+public:
+    Opener() { setObjectName(QStringLiteral("Opener")); }
+};
+
+template <typename T> T *find(QWidget *form, const char *name) {
+    T *w = form->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+// The offscreen platform does not hand the activation back to the window under a closed modal
+// dialog as a window manager does: give it back.
+void reactivate(QWidget *window) {
+    if (!window->isActiveWindow()) {
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("%s did not become active again", qPrintable(window->objectName()));
+    }
+}
+
+QString focusName() {
+    QWidget *w = QApplication::focusWidget();
+    return w ? w->objectName() : QString();
+}
+
+} // namespace
+
+class TestEntryForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void typeANoteFromTheKeyboard();
+    void savedNoteOpensForChangeAuditAndView();
+    void nextNoteAfterSave();
+    void pasteStartsAHint();
+    void refusedModes_data();
+    void refusedModes();
+
+private:
+    DeliveryNoteEntry *openForm(FormBase::DisplayMode mode, const QString &key = QString());
+    QString typeNote();
+    QList<Command> takeCommands();
+
+    std::unique_ptr<AccountSetFixture> m_f;
+    QPointer<DeliveryNoteEntry> m_form;
+};
+
+void TestEntryForm::init() {
+    m_f = std::make_unique<AccountSetFixture>();
+    registerDeliveryForms();
+    for (const QString name : {"ProductList", "PartnerList", "EmployeeList"})
+        FormRegistry::add(name, [name](QWidget *parent) { return new FakeList(name, parent); });
+    FakeList::records.clear();
+    FakeList::opened.clear();
+    m_f->exec("insert into wldwzl (id, dwmc, lxr, lxdh, lxdz, jm, iskh) values "
+              "('W1', '甲公司', '张三', '13800000001', '北京路1号', 'JGS', 1)");
+    m_f->exec("insert into wldwzl (id, dwmc, lxr, lxdh, lxdz, iskh) values "
+              "('W2', '乙公司', '李四', '13800000002', '南京路2号', 1)");
+    m_f->exec(
+        "insert into spzl (id, spmc, xhgg, dw, dj, jm) values ('P1', '碳膜电阻', '10K', '个', 1.5, 'TMDZ')");
+    m_f->exec("insert into spzl (id, spmc, xhgg, dw, dj) values ('P2', '电解电容', '100uF', '只', 0.8)");
+    m_f->exec("insert into ygzl (id, ygxm) values ('Y1', '王五')");
+    systemSettings().lookupHintsEnabled = true;
+    IniFile ini(currentAccountSet().iniFile);
+    ini.writeBool("ShdXxSname", "ChkWldwChecked", true);
+    ini.writeBool("ShdXxSname", "chkAfterSaveAdd", false);
+    ini.save();
+}
+
+void TestEntryForm::cleanup() {
+    stopModalWatchers();
+    delete m_form;
+    for (const QString &name : FormRegistry::classNames())
+        FormRegistry::remove(name);
+    QCOMPARE(m_f->dialogs->unexpectedCalls(), 0);
+    QCOMPARE(m_f->dialogs->pendingAnswers(), 0);
+    m_f.reset();
+}
+
+DeliveryNoteEntry *TestEntryForm::openForm(FormBase::DisplayMode mode, const QString &key) {
+    m_form = new DeliveryNoteEntry;
+    m_form->setDisplayMode(mode);
+    m_form->setRecordKey(key);
+    m_form->setShownModally(true);
+    m_form->initialize();
+    m_form->show();
+    QApplication::setActiveWindow(m_form);
+    (void)QTest::qWaitForWindowActive(m_form); // a refused mode closes it at once
+    QTest::qWait(20);                          // the number preview or the load runs right after showing
+    return m_form;
+}
+
+QList<Command> TestEntryForm::takeCommands() {
+    QList<Command> out;
+    while (m_f->dm->commandQueue().count()) {
+        Command cmd;
+        m_f->dm->commandQueue().first(cmd);
+        m_f->dm->commandQueue().removeFirst();
+        out << cmd;
+    }
+    return out;
+}
+
+// Types the note of the keyboard run into the open form and saves it with Enter on "保存"; the
+// serial key of the stored note.
+QString TestEntryForm::typeNote() {
+    DeliveryNoteEntry *form = m_form;
+    LookupHint *partners = form->partnerHint();
+    LookupHint *products = form->productHint();
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    const int name = grid->columnOf("商品名称"), price = grid->columnOf("单价"),
+              quantity = grid->columnOf("数量"), remarks = grid->columnOf("备注");
+
+    // The window opens on the customer with a preview number.
+    if (focusName() != "EdtWangLaiDanWei" || find<QLineEdit>(form, "EdtDjbh")->text() != "No-2011110001")
+        return "opened on " + focusName();
+    // Back to the handler; Ctrl+Enter chooses one from the employee list.
+    FakeList::records["EmployeeList"] = {{"ygxm", "王五"}, {"id", "Y1"}};
+    pressKey(Qt::Key_Backtab);
+    pressKey(Qt::Key_Return, Qt::ControlModifier);
+    reactivate(form);
+    if (find<QLineEdit>(form, "EdtJinSouRen")->text() != "王五" || focusName() != "EdtWangLaiDanWei")
+        return "handler chooser, focus on " + focusName();
+
+    // The customer from the hint: two partners match, Down picks the second row, Enter takes it.
+    typeText("公司");
+    if (!QTest::qWaitFor([&] { return partners->isVisible(); }) || partners->rowCount() != 2)
+        return "no partner hint";
+    pressKey(Qt::Key_Down);
+    const QVariantMap customer = partners->currentRecord();
+    if (partners->currentRow() != 1)
+        return "Down did not move the hint";
+    pressKey(Qt::Key_Return);
+    if (partners->isVisible() || find<QLineEdit>(form, "EdtWangLaiDanWei")->text() != customer["dwmc"] ||
+        find<QLineEdit>(form, "EdtDuiFangDiZhi")->text() != customer["lxdz"] || focusName() != "EdtDinDanHao")
+        return "partner not taken, focus on " + focusName();
+
+    // Order number; Enter through the delivery details, past the logistics block (off), to the
+    // invoice number and the remarks.
+    typeText("DD-01");
+    for (int i = 0; i < 4; ++i)
+        pressKey(Qt::Key_Return);
+    QTest::qWait(10);
+    if (focusName() != "EdtFaPiaoHaoMa")
+        return "Enter flow reached " + focusName();
+    typeText("FP-9");
+    pressKey(Qt::Key_Return);
+    QTest::qWait(10);
+    typeText("加急 ||L|S|H||");
+    pressKey(Qt::Key_Return);
+    QTest::qWait(10);
+    if (focusName() != "StrGrd1" || grid->currentColumn() != name || grid->currentRow() != 0)
+        return "not in the first product cell: " + focusName();
+
+    // Line 1: the product from its hint by short code, then the quantity.
+    typeText("tmdz");
+    if (!QTest::qWaitFor([&] { return products->isVisible(); }) || products->rowCount() != 1)
+        return "no product hint";
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Return);
+    if (grid->cellText(0, name) != "碳膜电阻" || grid->cellText(0, price) != "1.50" ||
+        grid->currentColumn() != quantity)
+        return "product hint not taken";
+    typeText("3");
+    pressKey(Qt::Key_Return);
+    if (grid->cellText(0, quantity) != "3.00" || grid->cellText(0, grid->columnOf("金额")) != "4.50" ||
+        grid->currentColumn() != remarks)
+        return "quantity not taken";
+    pressKey(Qt::Key_Return);
+
+    // Line 2: Ctrl+Enter opens the product list; the price is kept, the quantity typed.
+    FakeList::records["ProductList"] = {{"spmc", "电解电容"},
+                                        {"xhgg", "100uF"},
+                                        {"dw", "只"},
+                                        {"dj", QVariant::fromValue(Money::fromString("0.8"))},
+                                        {"bz", ""}};
+    if (grid->currentRow() != 1 || grid->currentColumn() != name)
+        return "not on line 2";
+    pressKey(Qt::Key_Return, Qt::ControlModifier);
+    reactivate(form);
+    if (grid->cellText(1, name) != "电解电容" || grid->currentColumn() != price)
+        return "product chooser not taken";
+    pressKey(Qt::Key_Return);
+    typeText("１０"); // full-width digits from the input method
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Return);
+    // Line 3: Enter in the empty product cell opens the list; cancelled, nothing changes.
+    FakeList::records.remove("ProductList");
+    pressKey(Qt::Key_Return);
+    reactivate(form);
+    if (FakeList::opened != QStringList{"EmployeeList", "ProductList", "ProductList"} ||
+        !grid->cellText(2, name).isEmpty())
+        return "Enter on an empty product cell: " + FakeList::opened.join(',');
+
+    // Out of the grid to the amounts, then Tab to "保存" and Enter.
+    pressKey(Qt::Key_Tab, Qt::ControlModifier);
+    if (focusName() != "EdtDanJuJinE" || find<QLineEdit>(form, "EdtDanJuJinE")->text() != "12.50")
+        return "after the grid: " + focusName() + " " + find<QLineEdit>(form, "EdtDanJuJinE")->text() + " " +
+               grid->cellText(1, quantity) + "/" + grid->cellText(1, price);
+    pressKey(Qt::Key_Tab);
+    typeText("0.5");
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
+    typeText("2");
+    pressKey(Qt::Key_Tab);
+    pressKey(Qt::Key_Tab);
+    if (focusName() != "btnSave")
+        return "Tab reached " + focusName();
+    pressKey(Qt::Key_Return);
+    return form->recordKey();
+}
+
+void TestEntryForm::typeANoteFromTheKeyboard() {
+    openForm(FormBase::DisplayMode::Add);
+    const QString serialKey = typeNote();
+    QVERIFY2(serialKey.size() == 17, qPrintable(serialKey));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QVERIFY(!m_form->isVisible());
+
+    const QString where = " where lsh = " + sqlQuote(serialKey);
+    QCOMPARE(
+        m_f->texts("select djbh, ywrq, jsr, wldw, ddh, dfdz, dflxr, dfdh, cydw, fphm, bz, djje, yhje, yjje, "
+                   "wldwxx, wlxx, yx, ysh, lry from shdzb" +
+                   where),
+        QStringList{"No-2011110001¦2011-11-07¦王五¦乙公司¦DD-01¦南京路2号¦李四¦13800000002¦<null>¦FP-9¦"
+                    "加急 ||L|S|H||¦12.5¦0.5¦2¦1¦0¦1¦0¦默认员工"});
+    QCOMPARE(m_f->texts("select xh, spmc, xhgg, dw, dj, sl, je, bz from shdcb" + where + " order by xh"),
+             (QStringList{"1¦碳膜电阻¦10K¦个¦1.5¦3¦4.5¦", "2¦电解电容¦100uF¦只¦0.8¦10¦8¦"}));
+    // Published for the lists: the new header row, on the form's own behalf (opened from no list).
+    const QList<Command> commands = takeCommands();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands[0].messageId, 1134);
+    QCOMPARE(commands[0].param1.toString(), QString("Shdzbst"));
+    QCOMPARE(commands[0].senderHandle, m_form->handle());
+    DataTable row;
+    QVERIFY(DataPacket::load(commands[0].packets.at(0), row));
+    QCOMPARE(row.value(0, "lsh").toString(), serialKey);
+    QCOMPARE(row.value(0, "bdys").value<Money>().toPlainString(), QString("12"));
+}
+
+void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
+    openForm(FormBase::DisplayMode::Add);
+    const QString serialKey = typeNote();
+    QVERIFY2(serialKey.size() == 17, qPrintable(serialKey));
+    delete m_form;
+    takeCommands();
+    m_f->dialogs->clear();
+    Opener list;
+    const QString where = " where lsh = " + sqlQuote(serialKey);
+
+    // Changed from a list: the lines come back in order; a settlement made meanwhile stays.
+    whenModal("FrmSonHuoDanXinXi", [&](QWidget *w) {
+        auto *form = static_cast<DeliveryNoteEntry *>(w);
+        QTest::qWait(20);
+        auto *grid = find<LineItemGrid>(form, "StrGrd1");
+        QCOMPARE(form->windowTitle(), QString("送货单信息 @ 修改"));
+        QCOMPARE(find<QLineEdit>(form, "EdtWangLaiDanWei")->text(), QString("乙公司"));
+        QCOMPARE(find<QLineEdit>(form, "EdtBeiZu")->text(), QString("加急 ||L|S|H||"));
+        QCOMPARE(find<QLineEdit>(form, "EdtYiSouJinE")->text(), QString("2.00"));
+        QCOMPARE(grid->cellText(1, grid->columnOf("商品名称")), QString("电解电容"));
+        QCOMPARE(grid->cellText(1, grid->columnOf("数量")), QString("10.00"));
+        m_f->exec("update shdzb set yjje = 12" + where);
+        grid->setFocus();
+        grid->goToCell(1, grid->columnOf("数量"));
+        typeText("20");
+        pressKey(Qt::Key_Return);
+        find<QPushButton>(form, "btnSave")->click();
+    });
+    QVERIFY(openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Edit, serialKey,
+                          "修改"));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select djje, yjje, bz from shdzb" + where), QStringList{"20.5¦12¦加急 ||L|S|H||"});
+    QCOMPARE(m_f->texts("select xh, sl, je from shdcb" + where + " order by xh"),
+             (QStringList{"1¦3¦4.5", "2¦20¦16"}));
+    QList<Command> commands = takeCommands();
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands[0].messageId, 1135);
+    QCOMPARE(commands[0].senderHandle, list.handle());
+
+    // 保存/审核: saved and audited, 1135 twice.
+    m_f->dialogs->clear();
+    whenModal("FrmSonHuoDanXinXi", [](QWidget *form) {
+        QTimer::singleShot(20, form, [form] { find<QPushButton>(form, "btnSaveAudit")->click(); });
+    });
+    openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Edit, serialKey, "修改");
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select ysh, shr from shdzb" + where), QStringList{"1¦默认员工"});
+    commands = takeCommands();
+    QCOMPARE(commands.size(), 2);
+    DataTable row;
+    QVERIFY(DataPacket::load(commands[1].packets.at(0), row));
+    QCOMPARE(row.value(0, "ysh").toInt(), 1);
+
+    // Viewed: nothing can be changed; 打印 says it is not there yet and the window stays.
+    m_f->dialogs->clear();
+    whenModal("FrmSonHuoDanXinXi", [](QWidget *w) {
+        auto *form = static_cast<DeliveryNoteEntry *>(w);
+        QTest::qWait(20);
+        QCOMPARE(form->windowTitle(), QString("送货单信息 @ 查看"));
+        QVERIFY(!find<QPushButton>(form, "btnSave")->isVisible());
+        QVERIFY(!find<QPushButton>(form, "btnSaveAudit")->isVisible());
+        QVERIFY(find<QLineEdit>(form, "EdtWangLaiDanWei")->isReadOnly());
+        QVERIFY(!find<LineItemGrid>(form, "StrGrd1")->isEditingEnabled());
+        auto *print = find<QPushButton>(form, "btnSaveAuditPrint");
+        QCOMPARE(print->text(), QString("打印"));
+        print->click();
+        QVERIFY(form->isVisible());
+        find<QPushButton>(form, "btnCancel")->click();
+    });
+    openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::View, serialKey, "查看");
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"“打印”功能尚未完成，暂时不能使用。"});
+    QCOMPARE(takeCommands().size(), 0);
+}
+
+void TestEntryForm::nextNoteAfterSave() {
+    IniFile ini(currentAccountSet().iniFile);
+    ini.writeBool("ShdXxSname", "chkAfterSaveAdd", true);
+    ini.save();
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    for (int note = 1; note <= 2; ++note) {
+        find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+        grid->setCellText(0, grid->columnOf("商品名称"), "碳膜电阻");
+        grid->setCellText(0, grid->columnOf("数量"), "1");
+        find<QPushButton>(form, "btnSave")->click();
+        // Cleared for the next note, with the next number and the operator as handler.
+        QVERIFY(form->isVisible());
+        QCOMPARE(find<QLineEdit>(form, "EdtDjbh")->text(), QString("No-201111000%1").arg(note + 1));
+        QCOMPARE(find<QLineEdit>(form, "EdtWangLaiDanWei")->text(), QString());
+        QCOMPARE(find<QLineEdit>(form, "EdtJinSouRen")->text(), QString("默认员工"));
+        QCOMPARE(grid->cellText(0, grid->columnOf("商品名称")), QString());
+    }
+    QCOMPARE(m_f->texts("select djbh from shdzb order by djbh"),
+             (QStringList{"No-2011110001", "No-2011110002"}));
+}
+
+void TestEntryForm::pasteStartsAHint() {
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *customer = find<QLineEdit>(form, "EdtWangLaiDanWei");
+    QApplication::clipboard()->setText("甲公");
+    customer->paste();
+    QTRY_VERIFY(form->partnerHint()->isVisible());
+    QCOMPARE(form->partnerHint()->rowCount(), 1);
+    // Leaving the field closes its hint.
+    find<QLineEdit>(form, "EdtDinDanHao")->setFocus();
+    QVERIFY(!form->partnerHint()->isVisible());
+}
+
+void TestEntryForm::refusedModes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0") << 0;
+    QTest::newRow("copy-add (3)") << 3;
+    QTest::newRow("5") << 5;
+}
+
+void TestEntryForm::refusedModes() {
+    QFETCH(int, mode);
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode(mode));
+    QTRY_VERIFY(!form->isVisible());
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"载入参数选项错误！"});
+}
+
+QTEST_MAIN(TestEntryForm)
+#include "tst_entryform.moc"
