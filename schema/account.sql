@@ -558,3 +558,88 @@ create descending index idx_ygzl_ygxm_desc on ygzl (ygxm, id);
 -- the product has.
 create descending index idx_shdcb_lastprice on shdcb (spmc, xhgg, ywrq, lsh);
 create descending index idx_shdcb_lastprice_wldw on shdcb (spmc, xhgg, wldw, ywrq, lsh);
+
+set term ^ ;
+
+-- Lookup hints -----------------------------------------------------------------------------
+-- The lookup hints find a product (by name, model or short code) or a partner (by name or short
+-- code) from any part of the typed text, ignoring letter case. Scanning every record for that
+-- costs tens of milliseconds per keystroke; these tables hold each record's upper-cased
+-- one-, two- and three-character pieces instead, kept by triggers, so that a search reads only
+-- the records that share the text's rarest piece and checks those.
+
+create procedure sstx_grams (txt varchar(200))
+returns (gram varchar(3))
+as
+declare variable s varchar(200);
+declare variable n integer;
+declare variable i integer = 1;
+begin
+    s = upper(coalesce(txt, ''));
+    n = char_length(s);
+    while (i <= n) do
+    begin
+        gram = substring(s from i for 1);
+        suspend;
+        if (i + 1 <= n) then
+        begin
+            gram = substring(s from i for 2);
+            suspend;
+        end
+        if (i + 2 <= n) then
+        begin
+            gram = substring(s from i for 3);
+            suspend;
+        end
+        i = i + 1;
+    end
+end^
+
+set term ; ^
+
+create table spzl_sstx (
+    gram varchar(3) not null,
+    id   varchar(20) not null,
+    constraint pk_spzl_sstx primary key (gram, id)
+);
+create index idx_spzl_sstx_id on spzl_sstx (id);
+
+create table wldwzl_sstx (
+    gram varchar(3) not null,
+    id   varchar(20) not null,
+    constraint pk_wldwzl_sstx primary key (gram, id)
+);
+create index idx_wldwzl_sstx_id on wldwzl_sstx (id);
+
+set term ^ ;
+
+create trigger spzl_sstx_aiud for spzl after insert or update or delete position 10 as
+begin
+    if (updating and new.id is not distinct from old.id and new.spmc is not distinct from old.spmc
+        and new.xhgg is not distinct from old.xhgg and new.jm is not distinct from old.jm) then
+        exit;
+    if (not inserting) then
+        delete from spzl_sstx where id = old.id;
+    if (not deleting) then
+        insert into spzl_sstx (gram, id)
+        select distinct gram, new.id from (
+            select gram from sstx_grams(new.spmc)
+            union select gram from sstx_grams(new.xhgg)
+            union select gram from sstx_grams(new.jm)) t;
+end^
+
+create trigger wldwzl_sstx_aiud for wldwzl after insert or update or delete position 10 as
+begin
+    if (updating and new.id is not distinct from old.id and new.dwmc is not distinct from old.dwmc
+        and new.jm is not distinct from old.jm) then
+        exit;
+    if (not inserting) then
+        delete from wldwzl_sstx where id = old.id;
+    if (not deleting) then
+        insert into wldwzl_sstx (gram, id)
+        select distinct gram, new.id from (
+            select gram from sstx_grams(new.dwmc)
+            union select gram from sstx_grams(new.jm)) t;
+end^
+
+set term ; ^

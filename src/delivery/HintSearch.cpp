@@ -5,27 +5,77 @@
 #include "Permissions.h"
 #include "StringUtils.h"
 
+namespace {
+
+// Records counted per piece before it counts as common: enough to tell a rare piece from a
+// common one, cheap enough to count for several pieces.
+constexpr int PieceCountCap = 64;
+
+} // namespace
+
 HintSource HintSource::products() {
-    return {QStringLiteral("spzl"), {"spmc", "xhgg", "jm"}, defaultProductColumns};
+    return {QStringLiteral("spzl"),      {"spmc", "xhgg", "jm"},         defaultProductColumns,
+            QStringLiteral("spzl_sstx"), QStringLiteral("pk_spzl_sstx"), QStringLiteral("pk_spzl")};
 }
 
 HintSource HintSource::partners() {
-    return {QStringLiteral("wldwzl"), {"dwmc", "jm"}, defaultPartnerColumns};
+    return {QStringLiteral("wldwzl"),
+            {"dwmc", "jm"},
+            defaultPartnerColumns,
+            QStringLiteral("wldwzl_sstx"),
+            QStringLiteral("pk_wldwzl_sstx"),
+            QStringLiteral("pk_wldwzl")};
 }
 
 int HintSearch::clampedRows(int rows) {
     return std::clamp(rows, 1, 100);
 }
 
-QString HintSearch::query(const HintSource &source, const QString &selectClause, const QString &text,
-                          int rows) {
+QStringList HintSearch::pieces(const QString &text) {
+    // By characters, not UTF-16 units, as the engine counts them.
+    const QList<uint> chars = text.toUcs4();
+    const int size = std::min<int>(3, int(chars.size()));
+    QStringList all, seen;
+    for (int i = 0; size > 0 && i + size <= chars.size(); ++i) {
+        const QString piece =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData() + i), size);
+        if (!seen.contains(piece.toUpper())) {
+            seen << piece.toUpper();
+            all << piece;
+        }
+    }
+    if (all.size() <= 4)
+        return all;
+    return {all.first(), all[all.size() / 3], all[2 * all.size() / 3], all.last()};
+}
+
+QString HintSearch::piecesQuery(const HintSource &source, const QStringList &pieces) {
+    // The engine folds the pieces as the search table's triggers did.
+    QStringList counts;
+    for (int i = 0; i < pieces.size(); ++i)
+        counts << QStringLiteral(
+                      "select %1 i, (select count(*) from (select first %2 1 x from %3 where gram = "
+                      "upper(%4)) t) n from rdb$database")
+                      .arg(i)
+                      .arg(PieceCountCap)
+                      .arg(source.pieceTable, sqlQuote(pieces[i]));
+    return counts.join(QLatin1String(" union all "));
+}
+
+QString HintSearch::query(const HintSource &source, const QStringList &fields, const QString &text,
+                          const QString &piece, int rows) {
     // "containing" is the engine's literal, case-insensitive substring test: % and _ are plain
     // characters to it.
-    QStringList conditions;
+    QStringList columns, conditions;
+    for (const QString &field : fields)
+        columns << "z." + field;
     for (const QString &field : source.matchFields)
-        conditions << field + " containing " + sqlQuote(text);
-    return selectClause + " from " + source.table + " where " + conditions.join(QLatin1String(" or ")) +
-           " rows 1 to " + QString::number(clampedRows(rows));
+        conditions << "z." + field + " containing " + sqlQuote(text);
+    // The plan keeps the engine from reading the whole table first.
+    return "select " + columns.join(u',') + " from " + source.pieceTable + " g join " + source.table +
+           " z on z.id = g.id where g.gram = upper(" + sqlQuote(piece) + ") and (" +
+           conditions.join(QLatin1String(" or ")) + ") plan join (g index (" + source.pieceIndex +
+           "), z index (" + source.keyIndex + ")) rows 1 to " + QString::number(clampedRows(rows));
 }
 
 bool HintSearch::rowMatches(const DataTable &table, const QList<int> &columns, int row,
@@ -36,12 +86,43 @@ bool HintSearch::rowMatches(const DataTable &table, const QList<int> &columns, i
     return false;
 }
 
-bool HintSearch::search(DataModule &dm, const QString &selectClause, const QString &text, int rows,
+bool HintSearch::read(DataModule &dm, const QStringList &fields, const QString &text, int rows,
+                      DataTable &result) {
+    const QStringList candidates = pieces(text);
+    if (candidates.isEmpty())
+        return false;
+    QString piece = candidates.first();
+    VariantArray results;
+    if (candidates.size() > 1) {
+        DataTable counts;
+        if (!dm.readBinary({piecesQuery(m_source, candidates)}, results, Permissions::NoneNeeded) ||
+            !DataPacket::load(results.at(0), counts))
+            return false;
+        qint64 fewest = PieceCountCap + 1;
+        for (int r = 0; r < counts.rowCount(); ++r)
+            if (const qint64 n = counts.value(r, 1).toLongLong(); n < fewest) {
+                fewest = n;
+                piece = candidates.value(counts.value(r, 0).toInt());
+            }
+        if (fewest == 0) {
+            // A piece no record holds: nothing matches. Columns as the query would give them.
+            QList<FieldDef> defs;
+            for (const QString &field : fields)
+                defs << FieldDef{field.toUpper(), FieldKind::Text};
+            result = DataTable(defs);
+            return true;
+        }
+    }
+    return dm.readBinary({query(m_source, fields, text, piece, rows)}, results, Permissions::NoneNeeded) &&
+           DataPacket::load(results.at(0), result);
+}
+
+bool HintSearch::search(DataModule &dm, const QStringList &fields, const QString &text, int rows,
                         DataTable &result) {
     rows = clampedRows(rows);
     m_lastWasNarrowed = false;
     if (m_lastComplete && !m_lastText.isEmpty() && text.contains(m_lastText, Qt::CaseInsensitive) &&
-        rows == m_lastRows && selectClause == m_lastSelect) {
+        rows == m_lastRows && fields == m_lastFields) {
         // Every row for the longer text is among the complete rows for the shorter one.
         QList<int> columns;
         for (const QString &field : m_source.matchFields)
@@ -54,28 +135,24 @@ bool HintSearch::search(DataModule &dm, const QString &selectClause, const QStri
         result = narrowed;
         m_lastWasNarrowed = true;
     } else {
-        VariantArray results;
         DataTable read;
-        if (!dm.readBinary({query(m_source, selectClause, text, rows)}, results, Permissions::NoneNeeded) ||
-            !DataPacket::load(results.at(0), read)) {
+        if (!this->read(dm, fields, text, rows, read)) {
             reset();
             return false;
         }
         result = read;
-        m_lastResult = read;
         m_lastComplete = read.rowCount() < rows;
     }
     m_lastText = text;
     m_lastRows = rows;
-    m_lastSelect = selectClause;
-    if (m_lastWasNarrowed)
-        m_lastResult = result; // still complete for this text
+    m_lastFields = fields;
+    m_lastResult = result; // complete for this text when the one it came from was
     return true;
 }
 
 void HintSearch::reset() {
     m_lastText.clear();
-    m_lastSelect.clear();
+    m_lastFields.clear();
     m_lastComplete = false;
     m_lastResult = DataTable();
 }

@@ -6,10 +6,13 @@
 
 namespace {
 
-QString selectOf(const HintSource &source) {
+QStringList fieldsOf(const HintSource &source) {
     ColumnSet columns;
     source.columns(columns);
-    return columns.selectClause();
+    QStringList fields;
+    for (const ColumnInfo &c : columns.columns)
+        fields << c.fieldName;
+    return fields;
 }
 
 QStringList names(const DataTable &rows, const QString &field) {
@@ -30,6 +33,9 @@ private slots:
 
     void hint_data();
     void hint();
+    void pieces_data();
+    void pieces();
+    void searchTableFollowsChanges();
     void typingOnNarrowsInMemory();
     void price_data();
     void price();
@@ -80,6 +86,8 @@ void TestHintsAndPrices::hint_data() {
     QTest::newRow("at most the row count") << false << "批量" << 10 << QStringList{"#10"};
     QTest::newRow("row count below 1 counts as 1") << false << "批量" << 0 << QStringList{"#1"};
     QTest::newRow("row count above 100 counts as 100") << false << "批量" << 1000 << QStringList{"#100"};
+    QTest::newRow("across fields is no match") << false << "电阻10K" << 10 << QStringList{};
+    QTest::newRow("pieces in any case") << false << "aBc电" << 10 << QStringList{"ABC电阻", "abc电容"};
     QTest::newRow("partners of every kind")
         << true << "公司" << 10 << QStringList{"丙供应公司", "乙物流公司", "甲公司"};
     QTest::newRow("partner by short code") << true << "jgs" << 10 << QStringList{"甲公司"};
@@ -93,16 +101,51 @@ void TestHintsAndPrices::hint() {
     const HintSource source = partners ? HintSource::partners() : HintSource::products();
     HintSearch search(source);
     DataTable result;
-    QVERIFY(search.search(*m_f->dm, selectOf(source), text, rows, result));
+    QVERIFY(search.search(*m_f->dm, fieldsOf(source), text, rows, result));
     if (expected.size() == 1 && expected[0].startsWith(u'#'))
         QCOMPARE(result.rowCount(), expected[0].mid(1).toInt());
     else
         QCOMPARE(names(result, partners ? "dwmc" : "spmc"), expected);
 }
 
+void TestHintsAndPrices::pieces_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("one character") << "电" << QStringList{"电"};
+    QTest::newRow("two") << "电阻" << QStringList{"电阻"};
+    QTest::newRow("runs of three") << "LM-01" << QStringList{"LM-", "M-0", "-01"};
+    QTest::newRow("repeated runs once, in any case") << "abcABC" << QStringList{"abc", "bcA", "cAB"};
+    QTest::newRow("at most four, spread") << "0123456789" << QStringList{"012", "234", "567", "789"};
+    QTest::newRow("characters beyond UTF-16 units") << "𠀀𠀁𠀂" << QStringList{"𠀀𠀁𠀂"};
+}
+
+void TestHintsAndPrices::pieces() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, pieces);
+    QCOMPARE(HintSearch::pieces(text), pieces);
+}
+
+void TestHintsAndPrices::searchTableFollowsChanges() {
+    const HintSource source = HintSource::products();
+    const auto found = [&](const QString &text) {
+        DataTable t;
+        HintSearch(source).search(*m_f->dm, fieldsOf(source), text, 10, t);
+        return names(t, "spmc");
+    };
+    m_f->exec("update spzl set spmc = '金属膜电阻', jm = 'JSMDZ' where id = 'P7'");
+    QCOMPARE(found("碳膜"), QStringList{});
+    QCOMPARE(found("金属膜"), QStringList{"金属膜电阻"});
+    QCOMPARE(found("jsmdz"), QStringList{"金属膜电阻"});
+    m_f->exec("update spzl set id = 'P8' where id = 'P7'");
+    QCOMPARE(found("金属膜"), QStringList{"金属膜电阻"});
+    m_f->exec("delete from spzl where id = 'P8'");
+    QCOMPARE(found("金属膜"), QStringList{});
+    QCOMPARE(m_f->value("select count(*) from spzl_sstx where id in ('P7', 'P8')").toInt(), 0);
+}
+
 void TestHintsAndPrices::typingOnNarrowsInMemory() {
     const HintSource source = HintSource::products();
-    const QString select = selectOf(source);
+    const QStringList select = fieldsOf(source);
     HintSearch search(source);
     DataTable result;
     const auto fresh = [&](const QString &text) {

@@ -12,6 +12,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+QStringList fieldsOf(const ColumnSet &columns) {
+    QStringList fields;
+    for (const ColumnInfo &c : columns.columns)
+        fields << c.fieldName;
+    return fields;
+}
+
+} // namespace
+
 LookupHint::LookupHint(const HintSource &source, const QString &settingsName, QWidget *parent)
     : QFrame(parent), m_search(source), m_settingsName(settingsName), m_grid(new ListGrid(this)) {
     setObjectName(settingsName);
@@ -95,8 +106,7 @@ bool LookupHint::searchNow(const QString &text) {
     }
     DataModule *dm = DataModule::instance();
     DataTable found;
-    if (!dm ||
-        !m_search.search(*dm, m_columns.selectClause(), trimmed, systemSettings().lookupHintRows, found)) {
+    if (!dm || !m_search.search(*dm, fieldsOf(m_columns), trimmed, systemSettings().lookupHintRows, found)) {
         showInfo(QStringLiteral("实时提示失败！"));
         return false;
     }

@@ -1,0 +1,231 @@
+// The delivery-note entry over the generated account set with large master data (50,000
+// products, 20,000 partners, 200,000 notes, 1,000,000 lines):
+//   HintProduct, HintPartner  a lookup hint per keystroke while texts are typed character by
+//                             character (median and worst keystroke as counters); the _Fresh
+//                             variants search every text anew, as after a deletion
+//   LastPrice/0, /1           the price rules 最后销售价 and 当前单位最后销售价 for the product with the
+//                             most lines
+//   EntryOpen/add, /edit      the entry form from construction to a shown number preview, or to a
+//                             loaded 20-line note
+//   EntrySave20Lines          a new 20-line note with every check, through the form's store
+//
+// Runs offscreen on a copy of the generated data set (BenchData.h), so the reference data stays
+// as generated.
+#include "BenchData.h"
+#include "DataModule.h"
+#include "DataPacket.h"
+#include "DefaultColumnSets.h"
+#include "DeliveryNoteEntry.h"
+#include "GlobalInfo.h"
+#include "HintSearch.h"
+#include "NoteStore.h"
+#include "Operator.h"
+#include "PasswordDigest.h"
+#include "Permissions.h"
+#include "PriceRules.h"
+#include "ScriptedDialogService.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+DataModule *g_dm = nullptr;
+ScriptedDialogService *g_dialogs = nullptr;
+QString g_product, g_model, g_customer; // the product with the most lines, its best customer
+QString g_note20;                       // a note with 20 lines
+
+DataTable read(const QString &sql) {
+    VariantArray results;
+    DataTable t;
+    if (!g_dm->readBinary({sql}, results, Permissions::NoneNeeded) || !DataPacket::load(results.at(0), t))
+        std::fprintf(stderr, "read failed: %s\n", qPrintable(sql));
+    return t;
+}
+
+QStringList fieldsOf(const HintSource &source) {
+    ColumnSet columns;
+    source.columns(columns);
+    QStringList fields;
+    for (const ColumnInfo &c : columns.columns)
+        fields << c.fieldName;
+    return fields;
+}
+
+// Types each text character by character into one search (as the hint does while the operator
+// types on), or searches every prefix anew; one iteration per keystroke.
+void typeTexts(benchmark::State &state, const HintSource &source, const QStringList &texts, bool fresh) {
+    const QStringList fields = fieldsOf(source);
+    QList<QString> keystrokes;
+    QList<bool> firsts;
+    for (const QString &text : texts)
+        for (int n = 1; n <= text.size(); ++n) {
+            keystrokes << text.left(n);
+            firsts << (n == 1);
+        }
+    HintSearch search(source);
+    QList<double> times;
+    qsizetype k = 0;
+    for (auto _ : state) {
+        if (fresh || firsts[k])
+            search.reset();
+        DataTable result;
+        QElapsedTimer timer;
+        timer.start();
+        if (!search.search(*g_dm, fields, keystrokes[k], 10, result))
+            state.SkipWithError("search failed");
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times << seconds * 1000;
+        k = (k + 1) % keystrokes.size();
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.isEmpty()) {
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["worst_ms"] = times.last();
+    }
+}
+
+const QStringList ProductTexts = {"不锈钢螺丝", "LM-3125", "lm-0042", "sp49999", "碳膜电阻LM", "缺货品"};
+const QStringList PartnerTexts = {"中山博远", "kh19999", "长沙天成电子", "无此客户"};
+
+void HintProduct(benchmark::State &state) {
+    typeTexts(state, HintSource::products(), ProductTexts, false);
+}
+void HintProduct_Fresh(benchmark::State &state) {
+    typeTexts(state, HintSource::products(), ProductTexts, true);
+}
+void HintPartner(benchmark::State &state) {
+    typeTexts(state, HintSource::partners(), PartnerTexts, false);
+}
+void HintPartner_Fresh(benchmark::State &state) {
+    typeTexts(state, HintSource::partners(), PartnerTexts, true);
+}
+
+void LastPrice(benchmark::State &state) {
+    const PriceRule rule = state.range(0) == 0 ? PriceRule::LastSale : PriceRule::LastSaleToCustomer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(priceByRule(*g_dm, rule, g_product, g_model, g_customer, Money()));
+}
+
+void EntryOpen(benchmark::State &state) {
+    const bool edit = state.range(0) == 1;
+    for (auto _ : state) {
+        auto form = std::make_unique<DeliveryNoteEntry>();
+        form->setDisplayMode(edit ? FormBase::DisplayMode::Edit : FormBase::DisplayMode::Add);
+        form->setRecordKey(edit ? g_note20 : QString());
+        form->setShownModally(true);
+        form->initialize();
+        form->show();
+        auto *number = form->findChild<QLineEdit *>("EdtDjbh");
+        while (!number->isReadOnly())
+            QApplication::processEvents();
+        if (number->text().isEmpty())
+            state.SkipWithError("no number");
+        state.PauseTiming();
+        form->reject();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+
+void EntrySave20Lines(benchmark::State &state) {
+    const DataTable products = read("select first 20 spmc, xhgg, dw, dj from spzl order by id");
+    NoteLines lines(QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"});
+    Money total;
+    for (int r = 0; r < products.rowCount(); ++r) {
+        const Money price = products.value(r, 3).value<Money>();
+        total += price.times(Money::fromInteger(3), 2);
+        lines.appendRow({products.value(r, 0).toString(), products.value(r, 1).toString(),
+                         products.value(r, 2).toString(), price.toString(2), "3",
+                         price.times(Money::fromInteger(3), 2).toString(2)});
+    }
+    NoteHeader header;
+    header.businessDate = QDate(2025, 12, 31);
+    header.handler = QStringLiteral("默认员工");
+    header.customer = g_customer;
+    header.noteAmount = total.toString(2);
+    NoteStore store(*g_dm);
+    for (auto _ : state) {
+        header.number = QStringLiteral("preview");
+        QString serialKey;
+        if (!store.save(header, lines, serialKey, 1))
+            state.SkipWithError(qPrintable(g_dialogs->lastMessage().text));
+        state.PauseTiming();
+        g_dialogs->clear();
+        while (g_dm->commandQueue().count())
+            g_dm->commandQueue().removeFirst();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(HintProduct)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(HintProduct_Fresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(HintPartner)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(HintPartner_Fresh)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(LastPrice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntryOpen)->ArgName("edit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(EntrySave20Lines)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString error;
+    const QString folder = benchAccountSet(LargeMasterDataSet, &error);
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    QTemporaryDir home;
+    QDir(home.path()).mkpath("data/bench");
+    QDir(home.path()).mkpath("set");
+    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"), home.filePath("data/main.mdb"));
+    QFile::copy(folder + "data.mdb", home.filePath("data/bench/data.mdb"));
+    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"), home.filePath("data/bench/dymb.mdb"));
+    for (const char *f : {"data/main.mdb", "data/bench/data.mdb", "data/bench/dymb.mdb"})
+        QFile(home.filePath(f)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+    ScriptedDialogService dialogs;
+    g_dialogs = &dialogs;
+    initAppPaths({"lumora-bench-entry", "--home", home.path()});
+    setCurrentAccountSet("bench", "bench");
+    auto dm = std::make_unique<DataModule>();
+    g_dm = dm.get();
+    if (!dm->logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error) ||
+        !dm->loadSystemSettings()) {
+        std::fprintf(stderr, "login failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The product with the most lines and the customer who bought it most; a note of 20 lines.
+    const DataTable top =
+        read("select first 1 spmc, xhgg, count(*) from shdcb group by spmc, xhgg order by 3 desc");
+    g_product = top.value(0, 0).toString();
+    g_model = top.value(0, 1).toString();
+    g_customer = read("select first 1 wldw from shdcb where spmc = " + sqlQuote(g_product) +
+                      " and xhgg = " + sqlQuote(g_model) + " group by wldw order by count(*) desc")
+                     .value(0, 0)
+                     .toString();
+    g_note20 = read("select first 1 lsh from shdcb where xh = 20").value(0, 0).toString();
+    std::fprintf(stderr, "last price of %s %s (%lld lines), customer %s; 20-line note %s\n",
+                 qPrintable(g_product), qPrintable(g_model), top.value(0, 2).toLongLong(),
+                 qPrintable(g_customer), qPrintable(g_note20));
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    dm.reset();
+    return 0;
+}
