@@ -13,6 +13,7 @@
 #include "LineItemGrid.h"
 #include "LookupHint.h"
 #include "ModalDriver.h"
+#include "Permissions.h"
 #include "Typing.h"
 
 #include <QClipboard>
@@ -92,6 +93,7 @@ private slots:
     void typeANoteFromTheKeyboard();
     void savedNoteOpensForChangeAuditAndView();
     void nextNoteAfterSave();
+    void auditRefusedAfterSave();
     void pasteStartsAHint();
     void refusedModes_data();
     void refusedModes();
@@ -337,13 +339,13 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
     QCOMPARE(commands[0].messageId, 1135);
     QCOMPARE(commands[0].senderHandle, list.handle());
 
-    // 保存/审核: saved and audited, 1135 twice.
+    // 保存/审核/打印: saved and audited (1135 twice); printing is not there yet.
     m_f->dialogs->clear();
     whenModal("FrmSonHuoDanXinXi", [](QWidget *form) {
-        QTimer::singleShot(20, form, [form] { find<QPushButton>(form, "btnSaveAudit")->click(); });
+        QTimer::singleShot(20, form, [form] { find<QPushButton>(form, "btnSaveAuditPrint")->click(); });
     });
     openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Edit, serialKey, "修改");
-    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->dialogs->texts(), (QStringList{"保存成功！", "“打印”功能尚未完成，暂时不能使用。"}));
     QCOMPARE(m_f->texts("select ysh, shr from shdzb" + where), QStringList{"1¦默认员工"});
     commands = takeCommands();
     QCOMPARE(commands.size(), 2);
@@ -392,6 +394,21 @@ void TestEntryForm::nextNoteAfterSave() {
     }
     QCOMPARE(m_f->texts("select djbh from shdzb order by djbh"),
              (QStringList{"No-2011110001", "No-2011110002"}));
+}
+
+void TestEntryForm::auditRefusedAfterSave() {
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+    grid->setCellText(0, grid->columnOf("商品名称"), "碳膜电阻");
+    grid->setCellText(0, grid->columnOf("数量"), "2");
+    currentOperator().permissions[Permissions::DeliveryNoteAudit - 1] = u'0';
+    find<QPushButton>(form, "btnSaveAudit")->click();
+    QCOMPARE(m_f->dialogs->texts(),
+             (QStringList{"保存成功！",
+                          "单据已保存成功，但审核时失败！如需审核请到单据管理窗口找到本单据进行审核。错误："
+                          "当前用户没有“送货单审核”权限！"}));
+    QCOMPARE(m_f->texts("select djje, ysh from shdzb"), QStringList{"0¦0"});
 }
 
 void TestEntryForm::pasteStartsAHint() {
