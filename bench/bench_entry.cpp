@@ -128,10 +128,14 @@ void EntryOpen(benchmark::State &state) {
         form->initialize();
         form->show();
         auto *number = form->findChild<QLineEdit *>("EdtDjbh");
-        while (!number->isReadOnly())
+        QElapsedTimer guard;
+        guard.start();
+        while (!number->isReadOnly() && guard.elapsed() < 5000)
             QApplication::processEvents();
-        if (number->text().isEmpty())
-            state.SkipWithError("no number");
+        if (number->text().isEmpty()) {
+            state.SkipWithError("the form did not load");
+            break;
+        }
         state.PauseTiming();
         form->reject();
         form.reset();

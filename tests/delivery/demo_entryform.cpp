@@ -1,14 +1,16 @@
 // The delivery-note entry form on a copy of the demonstration account set, for looking at it as
 // a user would (not a test, not installed):
-//   demo_entryform [--view | --edit] [--partner-hint TEXT] [--product-hint TEXT]
-// --view / --edit open the newest note; the hint options type TEXT into the customer field or the
-// first product cell, so that the hint opens.
+//   demo_entryform [--view | --edit] [--blocks] [--partner-hint TEXT] [--product-hint TEXT]
+// --view / --edit open the newest note; --blocks shows the delivery details and the logistics
+// block; the hint options type TEXT into the customer field or the first product cell, so that
+// the hint opens.
 #include "DataModule.h"
 #include "DataPacket.h"
 #include "DeliveryForms.h"
 #include "DeliveryNoteEntry.h"
 #include "FormRegistry.h"
 #include "GlobalInfo.h"
+#include "IniFile.h"
 #include "LineItemGrid.h"
 #include "Operator.h"
 #include "PasswordDigest.h"
@@ -48,6 +50,12 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     systemSettings().lookupHintsEnabled = true;
+    if (args.contains("--blocks")) {
+        IniFile ini(currentAccountSet().iniFile);
+        ini.writeBool("ShdXxSname", "ChkWldwChecked", true);
+        ini.writeBool("ShdXxSname", "ChkWuLiuXinxiChecked", true);
+        ini.save();
+    }
     registerDeliveryForms();
 
     auto *form =

@@ -584,8 +584,7 @@ void DeliveryNoteEntry::makeReadOnly() {
 }
 
 QRect DeliveryNoteEntry::hintGeometry(LookupHint *hint) const {
-    const int rows = std::min(hint->rowCount(), 8);
-    const int height = 46 + rows * 24;
+    const int height = hint->heightFor(hint->rowCount());
     if (hint == partnerHint()) {
         QWidget *owner = hint->owner();
         if (!owner)

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,9 +44,10 @@ LookupHint::LookupHint(const HintSource &source, const QString &settingsName, QW
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(true);
     }
-    auto *top = new QHBoxLayout;
+    m_bar = new QWidget(this);
+    auto *top = new QHBoxLayout(m_bar);
     top->setContentsMargins(0, 0, 0, 0);
-    top->addWidget(new QLabel(QStringLiteral("实时提示"), this));
+    top->addWidget(new QLabel(QStringLiteral("实时提示"), m_bar));
     top->addStretch();
     top->addWidget(columnsButton);
     top->addWidget(closeButton);
@@ -56,7 +58,7 @@ LookupHint::LookupHint(const HintSource &source, const QString &settingsName, QW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 2, 3, 3);
     layout->setSpacing(2);
-    layout->addLayout(top);
+    layout->addWidget(m_bar);
     layout->addWidget(m_grid);
 
     m_pause.setSingleShot(true);
@@ -122,6 +124,14 @@ bool LookupHint::searchNow(const QString &text) {
     m_grid->setCurrentRow(0);
     emit rowsFound();
     return true;
+}
+
+int LookupHint::heightFor(int rows) const {
+    const QMargins m = layout()->contentsMargins();
+    return m.top() + m.bottom() + m_bar->sizeHint().height() + layout()->spacing() +
+           2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height() +
+           std::clamp(rows, 1, 8) * m_grid->verticalHeader()->defaultSectionSize() +
+           m_grid->horizontalScrollBar()->sizeHint().height() + 2 * frameWidth();
 }
 
 int LookupHint::currentRow() const {

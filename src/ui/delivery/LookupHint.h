@@ -44,6 +44,8 @@ public:
     bool searchNow(const QString &text);
 
     int rowCount() const { return m_rows.rowCount(); }
+    // The height that shows `rows` rows (at most 8, then it scrolls) with the title and the bar.
+    int heightFor(int rows) const;
     int currentRow() const;
     void next();
     void previous();
@@ -66,6 +68,7 @@ private:
     ColumnSet m_columns;
     DataTable m_rows;
     ListGrid *m_grid;
+    QWidget *m_bar;
     QTimer m_pause;
     QString m_pendingText;
     QPointer<QWidget> m_owner;
