@@ -1,9 +1,11 @@
 // The delivery-note entry form on a copy of the demonstration account set, for looking at it as
 // a user would (not a test, not installed):
 //   demo_entryform [--view | --edit] [--blocks] [--partner-hint TEXT] [--product-hint TEXT]
+//                  [--print-saved]
 // --view / --edit open the newest note; --blocks shows the delivery details and the logistics
 // block; the hint options type TEXT into the customer field or the first product cell, so that
-// the hint opens.
+// the hint opens; --print-saved prints the newest note and its lines when the window closes (to
+// check a note typed under Xvfb).
 #include "DataModule.h"
 #include "DataPacket.h"
 #include "DeliveryForms.h"
@@ -76,6 +78,8 @@ int main(int argc, char *argv[]) {
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
     const QString partnerText = option("--partner-hint"), productText = option("--product-hint");
+    // A bare X server has no window manager to make the window active.
+    QTimer::singleShot(300, form, [form] { QApplication::setActiveWindow(form); });
     QTimer::singleShot(800, form, [form, partnerText, productText] {
         if (!partnerText.isEmpty()) {
             auto *customer = form->findChild<QLineEdit *>("EdtWangLaiDanWei");
@@ -91,5 +95,25 @@ int main(int argc, char *argv[]) {
     });
     form->showModalForm();
     delete form;
+    if (args.contains("--print-saved")) {
+        VariantArray results;
+        dm.readText(
+            {"select djbh, wldw, jsr, ddh, fphm, bz, djje, yhje, yjje from shdzb order by lsh desc rows 1",
+             "select xh, spmc, xhgg, dw, dj, sl, je from shdcb where lsh = (select max(lsh) from shdzb) "
+             "order by xh"},
+            results, Permissions::NoneNeeded);
+        for (int i = 0; i < 2; ++i) {
+            DataTable t;
+            DataPacket::load(results.at(i), t);
+            for (int r = 0; r < t.rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < t.fieldCount(); ++c)
+                    cells << (t.value(r, c).userType() == qMetaTypeId<Money>()
+                                  ? t.value(r, c).value<Money>().toPlainString()
+                                  : t.value(r, c).toString());
+                std::printf("%s\n", qPrintable(cells.join(" | ")));
+            }
+        }
+    }
     return 0;
 }

@@ -260,8 +260,15 @@ QString TestEntryForm::typeNote() {
         return "after the grid: " + focusName() + " " + find<QLineEdit>(form, "EdtDanJuJinE")->text() + " " +
                grid->cellText(1, quantity) + "/" + grid->cellText(1, price);
     pressKey(Qt::Key_Tab);
+    // Entering an amount selects it, so typing replaces the 0 it showed.
+    if (!QTest::qWaitFor([&] { return find<QLineEdit>(form, "EdtYouHuiJinE")->selectedText() == "0"; }))
+        return "the discount's 0 is not selected";
     typeText("0.5");
     pressKey(Qt::Key_Tab);
+    if (find<QLineEdit>(form, "EdtYouHuiJinE")->text() != "0.50" ||
+        find<QLineEdit>(form, "EdtYinSouJinE")->text() != "12.00")
+        return "discount: " + find<QLineEdit>(form, "EdtYouHuiJinE")->text() + " receivable " +
+               find<QLineEdit>(form, "EdtYinSouJinE")->text();
     pressKey(Qt::Key_Tab);
     typeText("2");
     pressKey(Qt::Key_Tab);

@@ -21,14 +21,12 @@
 #include "PriceRules.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -294,7 +292,17 @@ void DeliveryNoteEntry::buildControls() {
     for (QLineEdit *edit : {m_customer, m_carrier})
         connect(edit, &QLineEdit::textEdited, this,
                 [this, edit](const QString &text) { requestHint(partnerHint(), edit, text); });
-    connect(m_discount, &QLineEdit::editingFinished, this, &DeliveryNoteEntry::recalculateTotals);
+    // Typed amounts: the receivable follows the discount as it is typed; on leaving, each shows
+    // the number it stands for. Entering one selects it, so typing replaces the 0.
+    connect(m_discount, &QLineEdit::textEdited, this, &DeliveryNoteEntry::recalculateTotals);
+    for (QLineEdit *edit : {m_discount, m_received, m_freight}) {
+        edit->setProperty("selectAllOnFocus", true);
+        connect(edit, &QLineEdit::editingFinished, this, [edit] {
+            if (!edit->isReadOnly() && !edit->text().trimmed().isEmpty())
+                edit->setText(typedNumber(edit->text(), systemSettings().amountDecimals)
+                                  .toString(systemSettings().amountDecimals));
+        });
+    }
     connect(m_grid, &LineItemGrid::cellTextEdited, this, [this](int, int column, const QString &text) {
         if (isProductColumn(column))
             requestHint(productHint(), m_grid, text);
@@ -576,9 +584,8 @@ void DeliveryNoteEntry::makeReadOnly() {
     m_grid->setEditingEnabled(false);
     for (QAction *a : m_gridActions)
         m_grid->removeAction(a);
-    for (QWidget *w : {static_cast<QWidget *>(m_handlerButton), static_cast<QWidget *>(m_customerButton),
-                       static_cast<QWidget *>(m_carrierButton)})
-        w->setEnabled(false);
+    for (QToolButton *b : {m_handlerButton, m_customerButton, m_carrierButton})
+        b->setEnabled(false);
     for (QToolButton *b : m_gridButtons)
         b->setEnabled(false);
 }

@@ -45,8 +45,8 @@ EntryFormBase::EntryFormBase(QWidget *parent) : FormBase(parent) {
     choices->addWidget(m_dialogChoice);
     m_afterSaveAdd = new QCheckBox(QStringLiteral("保存后不关闭继续添加新记录"), this);
     m_afterSaveAdd->setObjectName(AfterSaveAddKey);
-    for (QWidget *w : {static_cast<QWidget *>(m_tabChoice), static_cast<QWidget *>(m_dialogChoice),
-                       static_cast<QWidget *>(m_afterSaveAdd)})
+    // The way of the next start and the check box are set by mouse; Tab goes past them.
+    for (QWidget *w : QList<QWidget *>{m_tabChoice, m_dialogChoice, m_afterSaveAdd})
         w->setFocusPolicy(Qt::ClickFocus);
 
     m_saveButton = new QPushButton(QStringLiteral("保存"), this);
@@ -287,6 +287,10 @@ bool EntryFormBase::eventFilter(QObject *watched, QEvent *event) {
         auto *w = static_cast<QWidget *>(watched);
         if ((w == this || isAncestorOf(w)) && keyPressed(static_cast<QKeyEvent *>(event)))
             return true;
+    } else if (event->type() == QEvent::FocusIn && watched->property("selectAllOnFocus").toBool()) {
+        // After the edit's own focus handling, which may place the cursor.
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
     }
     return FormBase::eventFilter(watched, event);
 }

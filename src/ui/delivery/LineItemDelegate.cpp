@@ -13,7 +13,7 @@ QWidget *LineItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     auto *editor = new CellEditor(ellipsis, parent);
     if (const int length = m_grid->maxLength(index.column()); length > 0)
         editor->setMaxLength(length);
-    editor->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask);
+    editor->setAlignment(m_grid->columnAlignment(index.column()) & Qt::AlignHorizontal_Mask);
     m_grid->editorCreated(editor, index.row(), index.column());
     return editor;
 }
@@ -41,8 +41,11 @@ void LineItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
 
 void LineItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.column() != 0)
+    if (index.column() != 0) {
+        // Every cell of a column is placed alike, however its item came to be.
+        option->displayAlignment = m_grid->columnAlignment(index.column());
         return;
+    }
     // The row number, drawn like a title cell.
     option->text = QString::number(index.row() + 1);
     option->displayAlignment = Qt::AlignCenter;

@@ -66,7 +66,6 @@ void LineItemGrid::setColumns(const ColumnSet &lineColumns) {
         if (info.readOnly)
             m_readOnlyColumns.insert(c);
     }
-    horizontalHeader()->resizeSection(0, lineColumns.entryGridColumns().value(0).width);
 }
 
 QStringList LineItemGrid::titles() const {
@@ -97,7 +96,6 @@ void LineItemGrid::setCellText(int row, int column, const QString &text) {
         if (text.isEmpty())
             return;
         it = new QTableWidgetItem;
-        it->setTextAlignment(m_alignments.value(column, Qt::AlignCenter));
         setItem(row, column, it);
     }
     it->setText(text);

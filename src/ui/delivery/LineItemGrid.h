@@ -43,6 +43,7 @@ public:
     void setEditStyle(int column, EditStyle style);
     EditStyle editStyle(int column) const { return m_styles.value(column, EditStyle::Plain); }
     void setMaxLength(int column, int length) { m_maxLengths[column] = length; }
+    Qt::Alignment columnAlignment(int column) const { return m_alignments.value(column, Qt::AlignCenter); }
     int maxLength(int column) const { return m_maxLengths.value(column, 0); }
     // Whether the operator may type into the column (never column 0 or a read-only column).
     bool isColumnEditable(int column) const;
