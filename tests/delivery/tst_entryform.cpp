@@ -12,6 +12,7 @@
 #include "IniFile.h"
 #include "LineItemGrid.h"
 #include "LookupHint.h"
+#include "MainWindow.h"
 #include "ModalDriver.h"
 #include "Permissions.h"
 #include "Typing.h"
@@ -95,6 +96,7 @@ private slots:
     void nextNoteAfterSave();
     void auditRefusedAfterSave();
     void pasteStartsAHint();
+    void ctrlTabLeavesTheGridInTheMainWindow();
     void refusedModes_data();
     void refusedModes();
 
@@ -428,6 +430,30 @@ void TestEntryForm::pasteStartsAHint() {
     // Leaving the field closes its hint.
     find<QLineEdit>(form, "EdtDinDanHao")->setFocus();
     QVERIFY(!form->partnerHint()->isVisible());
+}
+
+void TestEntryForm::ctrlTabLeavesTheGridInTheMainWindow() {
+    // Opened from a window inside the main window, whose child area would switch windows on
+    // Ctrl+Tab.
+    FormRegistry::add("Opener", [](QWidget *) { return new Opener; });
+    MainWindow window(*m_f->dm, MainWindow::StartUp::Skip);
+    window.show();
+    FormBase *list = window.createMdiChild("Opener", Permissions::NoneNeeded);
+    QVERIFY(list);
+    QString focusAfter;
+    whenModal("FrmSonHuoDanXinXi", [&](QWidget *form) {
+        reactivate(form);
+        auto *grid = find<LineItemGrid>(form, "StrGrd1");
+        grid->setFocus();
+        grid->goToCell(0, 1);
+        typeText("螺");
+        pressKey(Qt::Key_Tab, Qt::ControlModifier);
+        focusAfter = focusName() + " " + grid->cellText(0, 1);
+        static_cast<QDialog *>(form)->reject();
+    });
+    QVERIFY(openEntryForm(list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Add, QString(),
+                          "添加"));
+    QCOMPARE(focusAfter, QString("EdtDanJuJinE 螺"));
 }
 
 void TestEntryForm::refusedModes_data() {

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "LookupHint.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -295,6 +296,20 @@ bool EntryFormBase::eventFilter(QObject *watched, QEvent *event) {
     return FormBase::eventFilter(watched, event);
 }
 
+// Ctrl+Tab out of a grid, whose Tab moves from cell to cell. Handled here, before the controls
+// and before the main window's child area, which would take Ctrl+Tab to switch its windows.
+bool EntryFormBase::leaveGrid(bool forward) {
+    QWidget *focus = QApplication::focusWidget();
+    QAbstractItemView *grid = nullptr;
+    for (QWidget *w = focus; w && w != this && !grid; w = w->parentWidget())
+        grid = qobject_cast<QAbstractItemView *>(w);
+    if (!grid || !isAncestorOf(grid))
+        return false;
+    grid->setFocus(Qt::TabFocusReason); // an open cell editor writes back as it loses the focus
+    focusNextPrevChild(forward);
+    return true;
+}
+
 // The window's own key handling, before the control's; true when the key was used.
 bool EntryFormBase::keyPressed(QKeyEvent *event) {
     LookupHint *shown = nullptr;
@@ -314,6 +329,10 @@ bool EntryFormBase::keyPressed(QKeyEvent *event) {
             return false;
         shown->dismiss();
         return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return (modifiers & Qt::ControlModifier) &&
+               leaveGrid(event->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
     case Qt::Key_Return:
     case Qt::Key_Enter:
         break;

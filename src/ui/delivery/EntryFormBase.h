@@ -18,7 +18,8 @@ class QRadioButton;
 // or a preview of the next number once the window shows, runs the commands (save, audit, print,
 // then stay for the next document or close), owns the two lookup hints and sees every key first:
 // Up and Down move through a visible hint, Enter takes its row, and otherwise Enter moves to the
-// next control, except where a control uses Enter itself (property "handlesEnter"). A line edit
+// next control, except where a control uses Enter itself (property "handlesEnter"); Ctrl+Tab
+// leaves a grid, whose Tab moves from cell to cell. A line edit
 // with the property "selectAllOnFocus" selects its text when entered.
 class EntryFormBase : public FormBase {
     Q_OBJECT
@@ -92,6 +93,7 @@ private:
     void closeLater();
     void showHint(LookupHint *hint);
     bool keyPressed(QKeyEvent *event);
+    bool leaveGrid(bool forward);
 
     QLabel *m_title;
     QWidget *m_client;

@@ -190,13 +190,6 @@ bool LineItemGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
 }
 
 void LineItemGrid::keyPressEvent(QKeyEvent *event) {
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && withControl(event)) {
-        // Ctrl+Tab leaves the grid; Tab alone moves from cell to cell.
-        QAbstractScrollArea::focusNextPrevChild(event->key() == Qt::Key_Tab &&
-                                                !(event->modifiers() & Qt::ShiftModifier));
-        event->accept();
-        return;
-    }
     if (isEnter(event)) {
         if (withControl(event)) {
             if (editStyle(currentColumn()) == EditStyle::Ellipsis && m_editingEnabled)
@@ -226,10 +219,6 @@ bool LineItemGrid::editorKeyPressed(QKeyEvent *event) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
         commitEdit();
-        if (withControl(event)) {
-            keyPressEvent(event);
-            return true;
-        }
         const QPoint p = neighbourCell(row, column, event->key() == Qt::Key_Tab);
         goToCell(p.y(), p.x());
         return true;

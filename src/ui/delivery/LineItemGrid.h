@@ -15,9 +15,9 @@ class QLineEdit;
 // character (or the input method's text), F2 starts it with the cell's text, Escape cancels it.
 // Enter writes an open editor back and tells the owner (enterPressed), which decides where to
 // go; Tab moves to the next editable cell, from the end of a row to the next row and from the
-// last row back to the first; Ctrl+Tab leaves the grid. A cell of an "ellipsis" column shows a button in its
-// editor; the button, or Ctrl+Enter in such a cell, raises editButtonClicked. Every editor is limited to its
-// column's length.
+// last row back to the first (the entry window takes Ctrl+Tab to leave the grid). A cell of an "ellipsis"
+// column shows a button in its editor; the button, or Ctrl+Enter in such a cell, raises editButtonClicked.
+// Every editor is limited to its column's length.
 class LineItemGrid final : public QTableWidget {
     Q_OBJECT
 
