@@ -7,7 +7,8 @@
 //                             most lines
 //   EntryOpen/add, /edit      the entry form from construction to a shown number preview, or to a
 //                             loaded 20-line note
-//   EntrySave20Lines          a new 20-line note with every check, through the form's store
+//   EntrySave20Lines          a new 20-line note with every check, through the form's store, and
+//   SaveNewDocument20Lines    its statements through the save operation alone
 //
 // Runs offscreen on a copy of the generated data set (BenchData.h), so the reference data stays
 // as generated.
@@ -18,6 +19,7 @@
 #include "DeliveryNoteEntry.h"
 #include "GlobalInfo.h"
 #include "HintSearch.h"
+#include "NoteStatements.h"
 #include "NoteStore.h"
 #include "Operator.h"
 #include "PasswordDigest.h"
@@ -85,6 +87,8 @@ void typeTexts(benchmark::State &state, const HintSource &source, const QStringL
         if (!search.search(*g_dm, fields, keystrokes[k], 10, result))
             state.SkipWithError("search failed");
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (qEnvironmentVariableIsSet("LUMORA_BENCH_TRACE") && seconds > 0.015)
+            std::fprintf(stderr, "%s: %.1f ms\n", qPrintable(keystrokes[k]), seconds * 1000);
         state.SetIterationTime(seconds);
         times << seconds * 1000;
         k = (k + 1) % keystrokes.size();
@@ -143,25 +147,31 @@ void EntryOpen(benchmark::State &state) {
     }
 }
 
-void EntrySave20Lines(benchmark::State &state) {
+// A new note of 20 lines of existing products for the customer who buys most.
+void twentyLineNote(NoteHeader &header, NoteLines &lines) {
     const DataTable products = read("select first 20 spmc, xhgg, dw, dj from spzl order by id");
-    NoteLines lines(QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"});
+    lines = NoteLines(QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"});
     Money total;
     for (int r = 0; r < products.rowCount(); ++r) {
         const Money price = products.value(r, 3).value<Money>();
-        total += price.times(Money::fromInteger(3), 2);
+        const Money amount = price.times(Money::fromInteger(3), 2);
+        total += amount;
         lines.appendRow({products.value(r, 0).toString(), products.value(r, 1).toString(),
-                         products.value(r, 2).toString(), price.toString(2), "3",
-                         price.times(Money::fromInteger(3), 2).toString(2)});
+                         products.value(r, 2).toString(), price.toString(2), "3", amount.toString(2)});
     }
-    NoteHeader header;
+    header.number = QStringLiteral("preview");
     header.businessDate = QDate(2025, 12, 31);
     header.handler = QStringLiteral("默认员工");
     header.customer = g_customer;
     header.noteAmount = total.toString(2);
+}
+
+void EntrySave20Lines(benchmark::State &state) {
+    NoteHeader header;
+    NoteLines lines;
+    twentyLineNote(header, lines);
     NoteStore store(*g_dm);
     for (auto _ : state) {
-        header.number = QStringLiteral("preview");
         QString serialKey;
         if (!store.save(header, lines, serialKey, 1))
             state.SkipWithError(qPrintable(g_dialogs->lastMessage().text));
@@ -169,6 +179,28 @@ void EntrySave20Lines(benchmark::State &state) {
         g_dialogs->clear();
         while (g_dm->commandQueue().count())
             g_dm->commandQueue().removeFirst();
+        state.ResumeTiming();
+    }
+}
+
+// The same note's statements through the save operation alone, without the window's checks:
+// what the checks add, and what the engine's commit costs on this machine.
+void SaveNewDocument20Lines(benchmark::State &state) {
+    NoteHeader header;
+    NoteLines lines;
+    twentyLineNote(header, lines);
+    QString error;
+    const VariantArray sqls = VariantArray::fromStrings(
+        *NoteStatements::build(header, lines, QString(), QStringLiteral("默认员工"), error));
+    const VariantArray followUps{NoteStatements::followUp(QString())};
+    for (auto _ : state) {
+        Command cmd;
+        QString serialKey;
+        if (!g_dm->saveNewDocument(sqls, followUps, serialKey, error, NoteStatements::HeaderView, cmd,
+                                   Permissions::DeliveryNoteAdd))
+            state.SkipWithError(qPrintable(error));
+        state.PauseTiming();
+        g_dm->commandQueue().removeFirst();
         state.ResumeTiming();
     }
 }
@@ -182,6 +214,7 @@ BENCHMARK(HintPartner_Fresh)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 BENCHMARK(LastPrice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EntryOpen)->ArgName("edit")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(EntrySave20Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveNewDocument20Lines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -218,12 +251,23 @@ int main(int argc, char **argv) {
         read("select first 1 spmc, xhgg, count(*) from shdcb group by spmc, xhgg order by 3 desc");
     g_product = top.value(0, 0).toString();
     g_model = top.value(0, 1).toString();
+    if (top.rowCount() == 0) {
+        std::fprintf(stderr, "no lines in the data set\n");
+        return 1;
+    }
     g_customer = read("select first 1 wldw from shdcb where spmc = " + sqlQuote(g_product) +
                       " and xhgg = " + sqlQuote(g_model) + " group by wldw order by count(*) desc")
                      .value(0, 0)
                      .toString();
-    g_note20 = read("select first 1 lsh from shdcb where xh = 20").value(0, 0).toString();
-    std::fprintf(stderr, "last price of %s %s (%lld lines), customer %s; 20-line note %s\n",
+    NoteHeader header;
+    NoteLines lines;
+    twentyLineNote(header, lines);
+    if (!NoteStore(*g_dm).save(header, lines, g_note20, 1)) {
+        std::fprintf(stderr, "cannot store a 20-line note: %s\n", qPrintable(dialogs.lastMessage().text));
+        return 1;
+    }
+    dialogs.clear();
+    std::fprintf(stderr, "last price of %s %s (%lld lines), customer %s; the 20-line note %s\n",
                  qPrintable(g_product), qPrintable(g_model), top.value(0, 2).toLongLong(),
                  qPrintable(g_customer), qPrintable(g_note20));
 

@@ -7,9 +7,9 @@
 
 namespace {
 
-// Records counted per piece before it counts as common: enough to tell a rare piece from a
-// common one, cheap enough to count for several pieces.
-constexpr int PieceCountCap = 64;
+// Records counted per piece before it counts as common: enough to tell the rarest of a few
+// pieces, cheap enough to count for four of them.
+constexpr int PieceCountCap = 1000;
 
 } // namespace
 
@@ -63,7 +63,7 @@ QString HintSearch::piecesQuery(const HintSource &source, const QStringList &pie
 }
 
 QString HintSearch::query(const HintSource &source, const QStringList &fields, const QString &text,
-                          const QString &piece, int rows) {
+                          const QStringList &pieces, int rows) {
     // "containing" is the engine's literal, case-insensitive substring test: % and _ are plain
     // characters to it.
     QStringList columns, conditions;
@@ -71,11 +71,20 @@ QString HintSearch::query(const HintSource &source, const QStringList &fields, c
         columns << "z." + field;
     for (const QString &field : source.matchFields)
         conditions << "z." + field + " containing " + sqlQuote(text);
-    // The plan keeps the engine from reading the whole table first.
-    return "select " + columns.join(u',') + " from " + source.pieceTable + " g join " + source.table +
-           " z on z.id = g.id where g.gram = upper(" + sqlQuote(piece) + ") and (" +
-           conditions.join(QLatin1String(" or ")) + ") plan join (g index (" + source.pieceIndex +
-           "), z index (" + source.keyIndex + ")) rows 1 to " + QString::number(clampedRows(rows));
+    // The records of the rarest piece, narrowed by the next rarest one through the same index,
+    // then read by key and checked against the whole text. The plan keeps the engine from
+    // reading the whole table first.
+    QString from = source.pieceTable + " g";
+    QString plan = "g index (" + source.pieceIndex + ")";
+    if (pieces.size() > 1) {
+        from += " join " + source.pieceTable + " g2 on g2.id = g.id and g2.gram = upper(" +
+                sqlQuote(pieces[1]) + ')';
+        plan += ", g2 index (" + source.pieceIndex + ")";
+    }
+    return "select " + columns.join(u',') + " from " + from + " join " + source.table +
+           " z on z.id = g.id where g.gram = upper(" + sqlQuote(pieces.value(0)) + ") and (" +
+           conditions.join(QLatin1String(" or ")) + ") plan join (" + plan + ", z index (" + source.keyIndex +
+           ")) rows 1 to " + QString::number(clampedRows(rows));
 }
 
 bool HintSearch::rowMatches(const DataTable &table, const QList<int> &columns, int row,
@@ -88,23 +97,24 @@ bool HintSearch::rowMatches(const DataTable &table, const QList<int> &columns, i
 
 bool HintSearch::read(DataModule &dm, const QStringList &fields, const QString &text, int rows,
                       DataTable &result) {
-    const QStringList candidates = pieces(text);
+    QStringList candidates = pieces(text);
     if (candidates.isEmpty())
         return false;
-    QString piece = candidates.first();
     VariantArray results;
     if (candidates.size() > 1) {
         DataTable counts;
         if (!dm.readBinary({piecesQuery(m_source, candidates)}, results, Permissions::NoneNeeded) ||
             !DataPacket::load(results.at(0), counts))
             return false;
-        qint64 fewest = PieceCountCap + 1;
+        // Rarest first; among pieces counted alike (common ones reach the cap together) the later
+        // one, as what is typed last tells most.
+        QList<QPair<qint64, int>> byCount;
         for (int r = 0; r < counts.rowCount(); ++r)
-            if (const qint64 n = counts.value(r, 1).toLongLong(); n < fewest) {
-                fewest = n;
-                piece = candidates.value(counts.value(r, 0).toInt());
-            }
-        if (fewest == 0) {
+            byCount.append({counts.value(r, 1).toLongLong(), counts.value(r, 0).toInt()});
+        std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first < b.first : a.second > b.second;
+        });
+        if (byCount.isEmpty() || byCount.first().first == 0) {
             // A piece no record holds: nothing matches. Columns as the query would give them.
             QList<FieldDef> defs;
             for (const QString &field : fields)
@@ -112,8 +122,13 @@ bool HintSearch::read(DataModule &dm, const QStringList &fields, const QString &
             result = DataTable(defs);
             return true;
         }
+        const QStringList all = candidates;
+        candidates.clear();
+        for (int i = 0; i < std::min<qsizetype>(2, byCount.size()); ++i)
+            candidates << all.value(byCount[i].second);
     }
-    return dm.readBinary({query(m_source, fields, text, piece, rows)}, results, Permissions::NoneNeeded) &&
+    return dm.readBinary({query(m_source, fields, text, candidates, rows)}, results,
+                         Permissions::NoneNeeded) &&
            DataPacket::load(results.at(0), result);
 }
 

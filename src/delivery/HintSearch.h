@@ -27,10 +27,10 @@ struct HintSource {
 // The search behind a lookup hint. The typed text is matched literally (no wildcards) and
 // without regard to letter case, anywhere in a match field.
 //
-// A search reads only the records that hold the rarest piece of the text: the pieces are its
-// three-character runs (or the whole text when it is shorter), the search table says which
-// records hold each, and a first query counts, up to a small cap, how many records hold each of
-// a few of them. Those records are then checked against the whole text. While the operator
+// A search reads only the records that hold the two rarest pieces of the text: the pieces are
+// its three-character runs (or the whole text when it is shorter), the search table says which
+// records hold each, and a first query counts, up to a cap, how many records hold each of a few
+// of them. Those records are then checked against the whole text. While the operator
 // types on, a text that contains the previous one is answered from the previous result when that
 // result was complete, without a query.
 class HintSearch final {
@@ -46,10 +46,10 @@ public:
     static QStringList pieces(const QString &text);
     // How many records hold each piece, counted up to a cap: rows (piece index, count).
     static QString piecesQuery(const HintSource &source, const QStringList &pieces);
-    // The records holding `piece` whose match fields contain `text`, with `fields`, at most
-    // `rows` rows.
+    // The records holding the first of `pieces` (and the second, when there is one) whose match
+    // fields contain `text`, with `fields`, at most `rows` rows.
     static QString query(const HintSource &source, const QStringList &fields, const QString &text,
-                         const QString &piece, int rows);
+                         const QStringList &pieces, int rows);
 
     // The rows for `text` with the columns `fields` into `result`. False when a read failed (the
     // data module has said why).

@@ -112,7 +112,6 @@ void NoteStore::checkProducts(const NoteLines &lines, MasterDataAdds &adds) {
         return;
     QList<ProductKey> named;
     QStringList units;
-    QSet<QString> names;
     for (int r = 0; r < lines.rowCount(); ++r) {
         if (!lines.isLine(r))
             continue;
@@ -121,14 +120,17 @@ void NoteStore::checkProducts(const NoteLines &lines, MasterDataAdds &adds) {
             continue;
         named << key;
         units << lines.value(r, QStringLiteral("dw"));
-        names << sqlQuote(key.first);
     }
-    // One read for all lines: the products of these names (in lists of at most 1,000, which the
-    // engine accepts), matched by name and model here.
-    const QStringList quoted(names.begin(), names.end());
-    QStringList queries;
-    for (qsizetype i = 0; i < quoted.size(); i += 1000)
-        queries << "select spmc, xhgg from spzl where spmc in (" + quoted.mid(i, 1000).join(u',') + ')';
+    // One read for all lines: each product by name and model, through the unique index on both
+    // (a name alone may stand for thousands of models).
+    QStringList queries, pairs;
+    for (int i = 0; i < named.size(); ++i) {
+        pairs << "(spmc = " + sqlQuote(named[i].first) + " and xhgg = " + sqlQuote(named[i].second) + ')';
+        if (pairs.size() == 100 || i == named.size() - 1) {
+            queries << "select spmc, xhgg from spzl where " + pairs.join(QLatin1String(" or "));
+            pairs.clear();
+        }
+    }
     VariantArray results;
     QSet<ProductKey> existing;
     bool read = m_dm.readBinary(VariantArray::fromStrings(queries), results, Permissions::NoneNeeded);
