@@ -16,8 +16,9 @@
 
 #include <memory>
 
-// A fresh account set with the default operator logged in, the dialog service scripted and the
-// clock standing on 7 November 2011: what every test of the delivery note stands on.
+// A fresh account set (with its template database open) and the default operator logged in, the
+// dialog service scripted and the clock standing on 7 November 2011: what every test of the
+// delivery note stands on.
 class AccountSetFixture final {
 public:
     AccountSetFixture() {
@@ -31,7 +32,8 @@ public:
         dialogs = std::make_unique<ScriptedDialogService>();
         dm = std::make_unique<DataModule>();
         QString error;
-        if (!dm->logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error))
+        if (!dm->logIn(QStringLiteral("默认员工"), passwordDigest(QString()), error) ||
+            !dm->loadSystemSettings())
             qFatal("login failed: %s", qPrintable(error));
         Clock::setFixed(QDateTime(QDate(2011, 11, 7), QTime(9, 36, 23, 123)));
     }

@@ -14,14 +14,18 @@
 #include "LookupHint.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
+#include "PdfPrinterService.h"
 #include "Permissions.h"
 #include "Typing.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -93,6 +97,7 @@ private slots:
 
     void typeANoteFromTheKeyboard();
     void savedNoteOpensForChangeAuditAndView();
+    void columnsSwitchedToNotFilled();
     void nextNoteAfterSave();
     void auditRefusedAfterSave();
     void pasteStartsAHint();
@@ -106,11 +111,14 @@ private:
     QList<Command> takeCommands();
 
     std::unique_ptr<AccountSetFixture> m_f;
+    std::unique_ptr<PdfPrinterService> m_printers;
     QPointer<DeliveryNoteEntry> m_form;
 };
 
 void TestEntryForm::init() {
     m_f = std::make_unique<AccountSetFixture>();
+    QDir().mkpath(m_f->home->path() + "jobs");
+    m_printers = std::make_unique<PdfPrinterService>(QStringList{"打印机甲"}, m_f->home->path() + "jobs");
     registerDeliveryForms();
     for (const QString name : {"ProductList", "PartnerList", "EmployeeList"})
         FormRegistry::add(name, [name](QWidget *parent) { return new FakeList(name, parent); });
@@ -138,6 +146,7 @@ void TestEntryForm::cleanup() {
         FormRegistry::remove(name);
     QCOMPARE(m_f->dialogs->unexpectedCalls(), 0);
     QCOMPARE(m_f->dialogs->pendingAnswers(), 0);
+    m_printers.reset();
     m_f.reset();
 }
 
@@ -348,13 +357,19 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
     QCOMPARE(commands[0].messageId, 1135);
     QCOMPARE(commands[0].senderHandle, list.handle());
 
-    // 保存/审核/打印: saved and audited (1135 twice); printing is not there yet.
+    // 保存/审核/打印: saved, audited (1135 twice) and printed through the template chooser.
     m_f->dialogs->clear();
     whenModal("FrmSonHuoDanXinXi", [](QWidget *form) {
         QTimer::singleShot(20, form, [form] { find<QPushButton>(form, "btnSaveAuditPrint")->click(); });
     });
+    whenModal("frmDanJuMuBanXuanZe", [](QWidget *chooser) {
+        QTRY_VERIFY(find<QListWidget>(chooser, "LstMb")->count() > 0);
+        find<QPushButton>(chooser, "BtnPrint")->click();
+    });
     openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Edit, serialKey, "修改");
-    QCOMPARE(m_f->dialogs->texts(), (QStringList{"保存成功！", "“打印”功能尚未完成，暂时不能使用。"}));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_printers->jobs().size(), 1);
+    QVERIFY(!m_printers->jobs().first().file.isEmpty());
     QCOMPARE(m_f->texts("select ysh, shr from shdzb" + where), QStringList{"1¦默认员工"});
     commands = takeCommands();
     QCOMPARE(commands.size(), 2);
@@ -362,9 +377,11 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
     QVERIFY(DataPacket::load(commands[1].packets.at(0), row));
     QCOMPARE(row.value(0, "ysh").toInt(), 1);
 
-    // Viewed: nothing can be changed; 打印 says it is not there yet and the window stays.
+    // Viewed: nothing can be changed; 打印 with the chooser cancelled keeps the window, printed
+    // it closes it.
     m_f->dialogs->clear();
-    whenModal("FrmSonHuoDanXinXi", [](QWidget *w) {
+    bool stayed = false;
+    whenModal("FrmSonHuoDanXinXi", [&stayed](QWidget *w) {
         auto *form = static_cast<DeliveryNoteEntry *>(w);
         QTest::qWait(20);
         QCOMPARE(form->windowTitle(), QString("送货单信息 @ 查看"));
@@ -374,13 +391,56 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
         QVERIFY(!find<LineItemGrid>(form, "StrGrd1")->isEditingEnabled());
         auto *print = find<QPushButton>(form, "btnSaveAuditPrint");
         QCOMPARE(print->text(), QString("打印"));
+        whenModal("frmDanJuMuBanXuanZe",
+                  [](QWidget *chooser) { find<QPushButton>(chooser, "BtnCancel")->click(); });
         print->click();
-        QVERIFY(form->isVisible());
-        find<QPushButton>(form, "btnCancel")->click();
+        stayed = form->isVisible();
+        whenModal("frmDanJuMuBanXuanZe", [](QWidget *chooser) {
+            QTRY_VERIFY(find<QListWidget>(chooser, "LstMb")->count() > 0);
+            find<QPushButton>(chooser, "BtnPrint")->click();
+        });
+        print->click();
     });
     openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::View, serialKey, "查看");
-    QCOMPARE(m_f->dialogs->texts(), QStringList{"“打印”功能尚未完成，暂时不能使用。"});
+    QVERIFY(stayed);
+    QCOMPARE(m_printers->jobs().size(), 2);
+    QCOMPARE(m_f->dialogs->texts(), QStringList{});
     QCOMPARE(takeCommands().size(), 0);
+}
+
+void TestEntryForm::columnsSwitchedToNotFilled() {
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    grid->setCellText(0, grid->columnOf("商品名称"), "碳膜电阻");
+    // 型号规格 switched to 不填 in the column settings: the grid starts again without it.
+    m_f->dialogs->queueAnswer(true);
+    whenModal("FrmColInfoSet", [](QWidget *dialog) {
+        auto *rows = find<QTableWidget>(dialog, "StrGrd1");
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->item(r, 1) && rows->item(r, 1)->text() == "型号规格")
+                rows->setCurrentCell(r, 0);
+        find<QPushButton>(dialog, "btnShow")->click();
+        find<QPushButton>(dialog, "btnSave")->click();
+    });
+    find<QToolButton>(form, "btnLieSheZhi")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"注意，执行此操作，将会清空表格内的数据！！！"});
+    QCOMPARE(grid->columnOf("型号规格"), -1);
+    QCOMPARE(grid->cellText(0, grid->columnOf("商品名称")), QString());
+
+    // A product without its model column: stored with an empty model, and added once.
+    m_f->dialogs->clear();
+    find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+    grid->setCellText(0, grid->columnOf("商品名称"), "新品");
+    grid->setCellText(0, grid->columnOf("数量"), "1");
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select spmc, xhgg from shdcb"), QStringList{"新品¦"});
+    QCOMPARE(m_f->texts("select spmc, xhgg from spzl where spmc = '新品'"), QStringList{"新品¦"});
+    // The next opening keeps the operator's columns.
+    QVERIFY(QFile::exists(currentAccountSet().path + "ShdXxSnamedb2.db"));
+    delete m_form;
+    form = openForm(FormBase::DisplayMode::Add);
+    QCOMPARE(find<LineItemGrid>(form, "StrGrd1")->columnOf("型号规格"), -1);
 }
 
 void TestEntryForm::nextNoteAfterSave() {

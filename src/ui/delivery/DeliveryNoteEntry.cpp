@@ -1,11 +1,13 @@
 #include "DeliveryNoteEntry.h"
 
 #include "Clock.h"
+#include "ColumnSettingsDialog.h"
 #include "DataModule.h"
 #include "DataTable.h"
 #include "DefaultColumnSets.h"
 #include "DialogParts.h"
 #include "DialogService.h"
+#include "DocumentPrint.h"
 #include "EntryGridColumns.h"
 #include "FormOpening.h"
 #include "FormTexts.h"
@@ -557,9 +559,13 @@ bool DeliveryNoteEntry::auditDocument(QString &error) {
 }
 
 bool DeliveryNoteEntry::printDocument() {
-    // The one place where a note goes to the printer (template chooser, print window).
-    showNotBuilt(QStringLiteral("打印"));
-    return false;
+    // The one way to paper: the template chooser, then the print window or the printer.
+    DataModule *dm = DataModule::instance();
+    if (!dm)
+        return false;
+    DocumentPrintRequest request;
+    request.serialKey = recordKey();
+    return ::printDocument(*dm, request, this);
 }
 
 void DeliveryNoteEntry::clearForNextDocument() {
@@ -783,10 +789,21 @@ void DeliveryNoteEntry::deleteCurrentRow() {
 }
 
 void DeliveryNoteEntry::configureColumns() {
-    if (isViewing())
+    if (isViewing() || !askYesNo(QStringLiteral("注意，执行此操作，将会清空表格内的数据！！！")))
         return;
-    // The column dialog comes with the column settings of the lists; this is where it opens.
-    showNotBuilt(QStringLiteral("列设置"));
+    m_grid->commitEdit();
+    m_lineColumns.takeOrderAndWidthsFromEntryGrid(entryGridColumnStates(m_grid));
+    ColumnSettingsDialog dialog(m_lineColumns, ColumnSettingsDialog::Mode::Entry, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The lines go with the old columns; the grid starts again with the new ones.
+    const bool writing = m_writingCells;
+    m_writingCells = true;
+    m_grid->clearCells();
+    setUpGrid();
+    m_writingCells = writing;
+    recalculateTotals();
+    m_grid->goToCell(0, 1);
 }
 
 void DeliveryNoteEntry::saveSettings() {

@@ -1,8 +1,8 @@
 #include "LookupHint.h"
 
+#include "ColumnSettingsDialog.h"
 #include "DataModule.h"
 #include "DialogService.h"
-#include "FormOpening.h"
 #include "GlobalInfo.h"
 #include "ListGrid.h"
 
@@ -65,8 +65,7 @@ LookupHint::LookupHint(const HintSource &source, const QString &settingsName, QW
     m_pause.setInterval(Pause);
     connect(&m_pause, &QTimer::timeout, this, [this] { searchNow(m_pendingText); });
     connect(closeButton, &QToolButton::clicked, this, &LookupHint::dismiss);
-    // The column dialog comes with the column settings of the lists.
-    connect(columnsButton, &QToolButton::clicked, this, [] { showNotBuilt(QStringLiteral("列设置")); });
+    connect(columnsButton, &QToolButton::clicked, this, &LookupHint::configureColumns);
     connect(m_grid, &ListGrid::rowActivated, this, &LookupHint::rowChosen);
     hide();
 }
@@ -124,6 +123,13 @@ bool LookupHint::searchNow(const QString &text) {
     m_grid->setCurrentRow(0);
     emit rowsFound();
     return true;
+}
+
+void LookupHint::configureColumns() {
+    m_columns.takeOrderAndWidthsFromDataGrid(m_grid->columnStates());
+    ColumnSettingsDialog dialog(m_columns, ColumnSettingsDialog::Mode::Display, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_grid->setColumnSet(m_columns);
 }
 
 int LookupHint::heightFor(int rows) const {

@@ -62,6 +62,9 @@ signals:
     void rowChosen();
 
 private:
+    // ">>": the column settings of the hint's grid.
+    void configureColumns();
+
     HintSearch m_search;
     QString m_settingsName;
     QString m_layoutFile;
