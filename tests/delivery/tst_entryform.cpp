@@ -101,6 +101,7 @@ private slots:
     void nextNoteAfterSave();
     void auditRefusedAfterSave();
     void pasteStartsAHint();
+    void fieldsHoldWhatTheirColumnsHold();
     void ctrlTabLeavesTheGridInTheMainWindow();
     void refusedModes_data();
     void refusedModes();
@@ -490,6 +491,28 @@ void TestEntryForm::pasteStartsAHint() {
     // Leaving the field closes its hint.
     find<QLineEdit>(form, "EdtDinDanHao")->setFocus();
     QVERIFY(!form->partnerHint()->isVisible());
+}
+
+void TestEntryForm::fieldsHoldWhatTheirColumnsHold() {
+    // Every edit and every cell takes at most what its column stores.
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    const QList<QPair<const char *, int>> edits = {
+        {"EdtDjbh", 21},           {"EdtJinSouRen", 20},     {"EdtWangLaiDanWei", 100},
+        {"EdtDinDanHao", 50},      {"EdtDuiFangDiZhi", 200}, {"EdtDuiFangLianXiRen", 50},
+        {"EdtDuiFangDianHua", 50}, {"EdtCenYunDanWei", 100}, {"EdtFaPiaoHaoMa", 50},
+        {"EdtBeiZu", 500},         {"EdtYouHuiJinE", 20}};
+    for (const auto &[name, length] : edits)
+        QVERIFY2(find<QLineEdit>(form, name)->maxLength() == length, name);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    grid->setFocus();
+    for (const auto &[title, length] :
+         QList<QPair<QString, int>>{{"商品名称", 100}, {"单位", 20}, {"数量", 20}}) {
+        grid->goToCell(0, grid->columnOf(title));
+        pressKey(Qt::Key_F2);
+        QVERIFY(grid->activeEditor());
+        QCOMPARE(grid->activeEditor()->maxLength(), length);
+        pressKey(Qt::Key_Escape);
+    }
 }
 
 void TestEntryForm::ctrlTabLeavesTheGridInTheMainWindow() {
