@@ -643,3 +643,8 @@ begin
 end^
 
 set term ; ^
+
+-- Delivery-note list ------------------------------------------------------------------------
+-- The date tree spans the years from the oldest to the newest valid note: the newest business
+-- date is read from the top of this index, the oldest from the top of idx_shdzb_ywrq.
+create descending index idx_shdzb_ywrq_desc on shdzb (ywrq);

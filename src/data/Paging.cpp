@@ -58,17 +58,19 @@ std::optional<int> Paging::pageSizeFromInput(const QString &text, QString *refus
     return size;
 }
 
-QString Paging::status(int rowsOnPage, const QString &before, const QString &after) const {
+QString Paging::status(int rowsOnPage, bool countKnown, const QString &before, const QString &after) const {
     const auto n = [&](qint64 value) { return before + QString::number(value) + after; };
-    return QStringLiteral("共") + n(m_recordCount) + QStringLiteral("条. ") + n(m_pageSize) +
-           QStringLiteral("条/页.共") + n(pageCount()) + QStringLiteral("页第") + n(m_currentPage) +
-           QStringLiteral("页.当前页：") + n(rowsOnPage) + QStringLiteral("条");
+    const QString pending = before + QStringLiteral("…") + after;
+    return QStringLiteral("共") + (countKnown ? n(m_recordCount) : pending) + QStringLiteral("条. ") +
+           n(m_pageSize) + QStringLiteral("条/页.共") + (countKnown ? n(pageCount()) : pending) +
+           QStringLiteral("页第") + n(m_currentPage) + QStringLiteral("页.当前页：") + n(rowsOnPage) +
+           QStringLiteral("条");
 }
 
-QString Paging::statusText(int rowsOnPage) const {
-    return status(rowsOnPage, QString(), QString());
+QString Paging::statusText(int rowsOnPage, bool countKnown) const {
+    return status(rowsOnPage, countKnown, QString(), QString());
 }
 
-QString Paging::statusHtml(int rowsOnPage) const {
-    return status(rowsOnPage, QStringLiteral("<b>"), QStringLiteral("</b>"));
+QString Paging::statusHtml(int rowsOnPage, bool countKnown) const {
+    return status(rowsOnPage, countKnown, QStringLiteral("<b>"), QStringLiteral("</b>"));
 }

@@ -58,8 +58,9 @@ public:
     static std::optional<int> pageSizeFromInput(const QString &text, QString *refusal);
 
     // "共120条. 50条/页.共3页第1页.当前页：50条", and the same with the five numbers in bold.
-    QString statusText(int rowsOnPage) const;
-    QString statusHtml(int rowsOnPage) const;
+    // While the count is still coming (countKnown false) "…" stands for the rows and the pages.
+    QString statusText(int rowsOnPage, bool countKnown = true) const;
+    QString statusHtml(int rowsOnPage, bool countKnown = true) const;
 
     static QString singlePageMessage() { return QStringLiteral("共计仅有一页!"); }
     static QString goToPrompt() { return QStringLiteral("请输入欲跳转的页"); }
@@ -67,7 +68,7 @@ public:
     friend bool operator==(const Paging &, const Paging &) = default;
 
 private:
-    QString status(int rowsOnPage, const QString &before, const QString &after) const;
+    QString status(int rowsOnPage, bool countKnown, const QString &before, const QString &after) const;
 
     int m_pageSize = DefaultPageSize;
     qint64 m_recordCount = 0;
