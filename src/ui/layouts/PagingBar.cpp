@@ -47,6 +47,7 @@ PagingBar::PagingBar(QWidget *parent) : QWidget(parent) {
     layout->setSpacing(4);
     for (QToolButton *b : {prior, next, first, last, goTo, pageSize})
         layout->addWidget(b);
+    m_moveButtons = {prior, next, first, last, goTo};
     layout->addWidget(m_status, 1);
     layout->addWidget(m_sortButton);
 
@@ -63,6 +64,15 @@ PagingBar::PagingBar(QWidget *parent) : QWidget(parent) {
 void PagingBar::showPaging(const Paging &paging, int rowsOnPage) {
     m_paging = paging;
     m_status->setText(paging.statusHtml(rowsOnPage));
+    for (QPushButton *b : std::as_const(m_moveButtons))
+        b->setEnabled(true);
+}
+
+void PagingBar::showCounting(const Paging &paging, int rowsOnPage) {
+    m_paging = paging;
+    m_status->setText(paging.statusHtml(rowsOnPage, false));
+    for (QPushButton *b : std::as_const(m_moveButtons))
+        b->setEnabled(false);
 }
 
 QString PagingBar::statusText() const {

@@ -23,6 +23,9 @@ public:
 
     // Shows the status line and takes the paging the buttons check against.
     void showPaging(const Paging &paging, int rowsOnPage);
+    // Shows the page while its rows are still being counted ("共…条. ...") and holds the buttons
+    // that move between pages until the next showPaging.
+    void showCounting(const Paging &paging, int rowsOnPage);
     const Paging &paging() const { return m_paging; }
     // The status line as plain text.
     QString statusText() const;
@@ -42,6 +45,7 @@ private:
     void askPageSize();
 
     Paging m_paging;
+    QList<QPushButton *> m_moveButtons;
     QLabel *m_status;
     QToolButton *m_sortButton;
 };

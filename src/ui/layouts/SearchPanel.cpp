@@ -97,11 +97,16 @@ SearchCondition SearchPanel::condition() {
     if (index < 0 || index >= m_offered.size())
         return SearchCondition::build({ColumnType::Text, QString(), QString(), QString(), {}});
     const ColumnInfo &col = m_offered[index];
-    const SearchCondition c = SearchCondition::build({col.type, col.fieldName, m_operatorBox->currentText(),
-                                                      m_valueEdit->text(), m_datePicker->dateTime()});
+    const QString field = m_expressions.value(col.fieldName.toLower(), col.fieldName);
+    const SearchCondition c = SearchCondition::build(
+        {col.type, field, m_operatorBox->currentText(), m_valueEdit->text(), m_datePicker->dateTime()});
     if (m_valueEdit->text() != c.normalizedText())
         m_valueEdit->setText(c.normalizedText());
     return c;
+}
+
+void SearchPanel::setSearchExpression(const QString &fieldName, const QString &expression) {
+    m_expressions.insert(fieldName.toLower(), expression);
 }
 
 void SearchPanel::setCloseButtonVisible(bool visible) {

@@ -3,6 +3,7 @@
 #include "ColumnSet.h"
 #include "SearchCondition.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QComboBox;
@@ -39,6 +40,9 @@ public:
     // The condition for what is entered now. A number is written back into the value box
     // without its surrounding blanks.
     SearchCondition condition();
+    // Searches the column of `fieldName` through an SQL expression instead of the bare field: a
+    // time stamp shown as text is searched as "cast(shsj as varchar(24))".
+    void setSearchExpression(const QString &fieldName, const QString &expression);
 
     void setCloseButtonVisible(bool visible);
     bool isCloseButtonVisible() const;
@@ -53,6 +57,7 @@ private:
     void columnChosen(int index);
 
     QList<ColumnInfo> m_offered;
+    QHash<QString, QString> m_expressions; // by lower-case field name
     QComboBox *m_columnBox;
     QComboBox *m_operatorBox;
     QLineEdit *m_valueEdit;
