@@ -3,6 +3,7 @@
 // screen behind the dialogs.
 #include "DataModule.h"
 #include "DeliveryForms.h"
+#include "DeliveryNoteListForms.h"
 #include "DialogService.h"
 #include "GlobalInfo.h"
 #include "MainWindow.h"
@@ -36,6 +37,8 @@ int main(int argc, char *argv[]) {
     registerStartPage();
     registerMasterDataForms();
     registerPrintingForms();
+    registerDeliveryNoteListForms();
+
     MainWindow window(*new DataModule(&app));
     // Asked to end from outside: no question, every window and database closed in order.
     TerminationSignalHandler onTermination([] {

@@ -1,0 +1,774 @@
+#include "DeliveryNoteList.h"
+
+#include "BatchSettlementDialog.h"
+#include "Clock.h"
+#include "ColumnSettingsDialog.h"
+#include "DataModule.h"
+#include "DataPacket.h"
+#include "DataTableModel.h"
+#include "DefaultColumnSets.h"
+#include "DialogService.h"
+#include "FormOpening.h"
+#include "GlobalInfo.h"
+#include "IniFile.h"
+#include "ListGrid.h"
+#include "NoteFilterPanel.h"
+#include "NoteListCommands.h"
+#include "NoteListQuery.h"
+#include "NoteYears.h"
+#include "Operator.h"
+#include "PageMerge.h"
+#include "PagingBar.h"
+#include "Permissions.h"
+#include "SearchPanel.h"
+#include "SortSettingsDialog.h"
+#include "StringUtils.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SettingsName = QStringLiteral("lumnoteSname");
+const QString PageSizeKey = QStringLiteral("fRecordInAPage");
+const QString LeftWidthKey = QStringLiteral("PnlLeftWidth");
+const QString SearchColumnKey = QStringLiteral("Cbb1Text");
+const QString LinesVisibleKey = QStringLiteral("DbGrdCbVisible");
+const QString LinesHeightKey = QStringLiteral("DbGrdCbHeight");
+constexpr int MinLeftWidth = 186;
+constexpr int DefaultLinesHeight = 400;
+constexpr qint64 CloseSaveFailed = 201010140742;
+
+// The entry form and the form settings it keeps its way of opening under.
+const QString EntryClass = QStringLiteral("DeliveryNoteEntry");
+const QString EntrySettings = QStringLiteral("ShdXxSname");
+
+QToolButton *toolButton(QWidget *parent, const char *name, const QString &text) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QAction *menuAction(QMenu *menu, const char *name, const QString &text) {
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+} // namespace
+
+DeliveryNoteList::DeliveryNoteList(QWidget *parent)
+    : FormBase(parent), m_list(NoteListQuery::View, NoteListQuery::Key) {
+    setObjectName(QStringLiteral("FrmDeliveryNoteList"));
+    setWindowTitle(QStringLiteral("送货单据管理"));
+    setSizeGripEnabled(true);
+    m_linesTimer.setSingleShot(true);
+    m_linesTimer.setInterval(LinesDelayMs);
+    buildWindow();
+    connect(&m_linesTimer, &QTimer::timeout, this, &DeliveryNoteList::loadLines);
+    connect(&m_count, &BackgroundCount::counted, this, &DeliveryNoteList::countArrived);
+    connect(&m_count, &BackgroundCount::failed, this, &DeliveryNoteList::countFailed);
+}
+
+DeliveryNoteList::~DeliveryNoteList() = default;
+
+// The window ---------------------------------------------------------------------------------------
+
+void DeliveryNoteList::buildWindow() {
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(6, 4, 6, 4);
+    toolbar->setSpacing(2);
+    buildToolbar(toolbar);
+
+    m_filterPanel = new NoteFilterPanel(this);
+    m_filterPanel->setMinimumWidth(MinLeftWidth);
+
+    auto *rightPanel = new QWidget(this);
+    rightPanel->setObjectName(QStringLiteral("pnlRight"));
+    m_filterToggle = new QToolButton(rightPanel);
+    m_filterToggle->setObjectName(QStringLiteral("btnToggleLeft"));
+    m_filterToggle->setText(QStringLiteral("<"));
+    m_filterToggle->setFixedWidth(14);
+    m_filterToggle->setFocusPolicy(Qt::NoFocus);
+    m_pagingBar = new PagingBar(rightPanel);
+    m_headerGrid = new ListGrid(rightPanel);
+    m_headerGrid->setObjectName(QStringLiteral("DbGrdEhZb"));
+    m_headerGrid->setTable(&m_list.page());
+    m_headerGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    // The lines under the headers, with the button that hides them on their top edge.
+    auto *linesPanel = new QWidget(rightPanel);
+    linesPanel->setObjectName(QStringLiteral("pnlLines"));
+    m_linesToggle = new QToolButton(linesPanel);
+    m_linesToggle->setObjectName(QStringLiteral("btnToggleLines"));
+    m_linesToggle->setText(QStringLiteral("∨"));
+    m_linesToggle->setFixedHeight(14);
+    m_linesToggle->setMinimumWidth(40);
+    m_linesToggle->setFocusPolicy(Qt::NoFocus);
+    m_lineGrid = new ListGrid(linesPanel);
+    m_lineGrid->setObjectName(QStringLiteral("DbGrdEhCb"));
+    m_lineGrid->setTable(&m_lines);
+    m_lineGrid->setMinimumHeight(49);
+    auto *linesLayout = new QVBoxLayout(linesPanel);
+    linesLayout->setContentsMargins(0, 0, 0, 0);
+    linesLayout->setSpacing(1);
+    linesLayout->addWidget(m_linesToggle, 0, Qt::AlignHCenter);
+    linesLayout->addWidget(m_lineGrid, 1);
+
+    m_gridSplitter = new QSplitter(Qt::Vertical, rightPanel);
+    m_gridSplitter->setObjectName(QStringLiteral("splitterLines"));
+    m_gridSplitter->setChildrenCollapsible(false);
+    m_gridSplitter->addWidget(m_headerGrid);
+    m_gridSplitter->addWidget(linesPanel);
+    m_gridSplitter->setStretchFactor(0, 1);
+
+    auto *gridLayout = new QVBoxLayout;
+    gridLayout->setSpacing(2);
+    gridLayout->addWidget(m_pagingBar);
+    gridLayout->addWidget(m_gridSplitter, 1);
+    auto *rightLayout = new QHBoxLayout(rightPanel);
+    rightLayout->setContentsMargins(0, 0, 4, 4);
+    rightLayout->setSpacing(2);
+    rightLayout->addWidget(m_filterToggle, 0, Qt::AlignVCenter);
+    rightLayout->addLayout(gridLayout, 1);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_filterPanel);
+    m_splitter->addWidget(rightPanel);
+    m_splitter->setStretchFactor(1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(toolbar);
+    layout->addWidget(m_splitter, 1);
+    setMinimumSize(1024, 600);
+    resize(1024, 600);
+
+    QMenu *headerMenu = makeHeaderMenu();
+    connect(m_headerGrid, &QWidget::customContextMenuRequested, this, [this, headerMenu](const QPoint &at) {
+        headerMenu->exec(m_headerGrid->viewport()->mapToGlobal(at));
+    });
+    connect(m_headerGrid, &ListGrid::titleClicked, this, &DeliveryNoteList::titleClicked);
+    connect(m_headerGrid, &ListGrid::currentRowChanged, this, [this] { m_linesTimer.start(); });
+    connect(m_filterPanel, &NoteFilterPanel::filterRequested, this, &DeliveryNoteList::applyFilter);
+    connect(m_pagingBar, &PagingBar::pageRequested, this,
+            [this](qint64 page) { load(m_list.condition(), page, false); });
+    connect(m_pagingBar, &PagingBar::pageSizeRequested, this, &DeliveryNoteList::changePageSize);
+    connect(m_pagingBar, &PagingBar::sortSettingsRequested, this, &DeliveryNoteList::sortSettings);
+    connect(m_searchPanel, &SearchPanel::searchRequested, this, &DeliveryNoteList::search);
+    connect(m_filterToggle, &QToolButton::clicked, this, &DeliveryNoteList::toggleFilterPanel);
+    connect(m_linesToggle, &QToolButton::clicked, this, [this] { setLinesShown(!m_linesShown); });
+
+    setTabOrder(m_searchPanel, m_headerGrid);
+    setTabOrder(m_headerGrid, m_lineGrid);
+    setTabOrder(m_lineGrid, m_filterPanel);
+}
+
+void DeliveryNoteList::buildToolbar(QHBoxLayout *toolbar) {
+    const struct {
+        const char *name;
+        const char *text;
+        void (DeliveryNoteList::*run)();
+    } commands[] = {
+        {"btnView", "查看", &DeliveryNoteList::viewNote},
+        {"btnAdd", "添加", &DeliveryNoteList::addNote},
+        {"btnEdit", "修改", &DeliveryNoteList::changeNote},
+        {"btnRefresh", "刷新", nullptr},
+        {"btnVoid", "作废", &DeliveryNoteList::voidNote},
+        {"btnRestore", "恢复", &DeliveryNoteList::restoreNote},
+        {"btnDelete", "删除", &DeliveryNoteList::deleteNote},
+        {"btnAudit", "审核", &DeliveryNoteList::auditNote},
+        {"btnUnaudit", "反审", &DeliveryNoteList::unauditNote},
+        {"btnBatchSettle", "批量结账", &DeliveryNoteList::batchSettle},
+        {"btnPrint", "打印", &DeliveryNoteList::printNote},
+    };
+    for (const auto &c : commands) {
+        QToolButton *b = toolButton(this, c.name, QString::fromUtf8(c.text));
+        toolbar->addWidget(b);
+        if (c.run)
+            connect(b, &QToolButton::clicked, this, c.run);
+        else
+            connect(b, &QToolButton::clicked, this, [this] { reload(true); });
+    }
+    QToolButton *settings = toolButton(this, "btnSettings", QStringLiteral("设置"));
+    auto *settingsMenu = new QMenu(settings);
+    settingsMenu->setObjectName(QStringLiteral("pmSettings"));
+    connect(menuAction(settingsMenu, "actHeaderColumns", QStringLiteral("主表列显示设置")),
+            &QAction::triggered, this, &DeliveryNoteList::headerColumnSettings);
+    connect(menuAction(settingsMenu, "actLineColumns", QStringLiteral("明细列显示设置")), &QAction::triggered,
+            this, &DeliveryNoteList::lineColumnSettings);
+    settings->setMenu(settingsMenu);
+    settings->setPopupMode(QToolButton::InstantPopup);
+    toolbar->addWidget(settings);
+    toolbar->addSpacing(16);
+    m_searchPanel = new SearchPanel(this);
+    toolbar->addWidget(m_searchPanel);
+    toolbar->addStretch(1);
+}
+
+QMenu *DeliveryNoteList::makeHeaderMenu() {
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmHeader"));
+    const struct {
+        const char *name;
+        const char *text;
+        void (DeliveryNoteList::*run)();
+    } entries[] = {
+        {"actView", "查看单据", &DeliveryNoteList::viewNote},
+        {"actPrint", "打印单据", &DeliveryNoteList::printNote},
+        {nullptr, nullptr, nullptr},
+        {"actAdd", "添加单据", &DeliveryNoteList::addNote},
+        {"actEdit", "修改单据", &DeliveryNoteList::changeNote},
+        {nullptr, nullptr, nullptr},
+        {"actVoid", "作废单据", &DeliveryNoteList::voidNote},
+        {"actRestore", "恢复单据", &DeliveryNoteList::restoreNote},
+        {nullptr, nullptr, nullptr},
+        {"actDelete", "删除单据", &DeliveryNoteList::deleteNote},
+        {nullptr, nullptr, nullptr},
+        {"actAudit", "审核单据", &DeliveryNoteList::auditNote},
+        {"actUnaudit", "反审单据", &DeliveryNoteList::unauditNote},
+        {nullptr, nullptr, nullptr},
+        {"actReceived", "修改已收金额", &DeliveryNoteList::changeReceived},
+        {"actDiscount", "修改优惠金额", &DeliveryNoteList::changeDiscount},
+        {nullptr, nullptr, nullptr},
+        {"actBatchSettle", "批量结账", &DeliveryNoteList::batchSettle},
+    };
+    for (const auto &e : entries) {
+        if (!e.name)
+            menu->addSeparator();
+        else
+            connect(menuAction(menu, e.name, QString::fromUtf8(e.text)), &QAction::triggered, this, e.run);
+    }
+    return menu;
+}
+
+QString DeliveryNoteList::headerLayoutFile() const {
+    return m_layoutFolder + m_settingsName + QStringLiteral("_db1.db");
+}
+
+QString DeliveryNoteList::lineLayoutFile() const {
+    return m_layoutFolder + m_settingsName + QStringLiteral("_db2.db");
+}
+
+void DeliveryNoteList::initialize() {
+    m_settingsName = SettingsName;
+    m_iniFile = currentAccountSet().iniFile;
+    m_layoutFolder = currentAccountSet().path;
+
+    ColumnSet &headers = m_list.columns();
+    defaultNoteColumns(headers);
+    headers.loadLayout(headerLayoutFile());
+    m_headerGrid->setColumnSet(headers);
+    m_headerGrid->showSortArrows(headers);
+    m_pagingBar->setSortCaption(headers.sortButtonCaption());
+    defaultNoteLineColumns(m_lineColumns);
+    m_lineColumns.loadLayout(lineLayoutFile());
+    m_lineGrid->setColumnSet(m_lineColumns);
+    m_lineGrid->setTotalsRow({QStringLiteral("SL"), QStringLiteral("JE")});
+
+    const IniFile ini(m_iniFile);
+    m_list.paging().setPageSize(ini.readInteger(m_settingsName, PageSizeKey, Paging::DefaultPageSize));
+    int leftWidth = ini.readInteger(m_settingsName, LeftWidthKey, MinLeftWidth);
+    if (leftWidth < MinLeftWidth || leftWidth > width() - 100)
+        leftWidth = MinLeftWidth;
+    m_splitter->setSizes({leftWidth, width() - leftWidth});
+    const int linesHeight = ini.readInteger(m_settingsName, LinesHeightKey, DefaultLinesHeight);
+    m_gridSplitter->setSizes({qMax(height() - linesHeight, 100), linesHeight});
+    setLinesShown(ini.readBool(m_settingsName, LinesVisibleKey, true));
+
+    m_searchPanel->setColumns(headers);
+    m_searchPanel->selectCaption(ini.readString(m_settingsName, SearchColumnKey));
+    // 审核时间 is a time stamp shown as text: searched as the text the grid shows.
+    m_searchPanel->setSearchExpression(QStringLiteral("SHSJ"),
+                                       QStringLiteral("substring(cast(shsj as varchar(24)) from 1 for 19)"));
+    m_filterPanel->showFilter(m_filter);
+    m_pagingBar->showPaging(m_list.paging(), 0);
+}
+
+void DeliveryNoteList::formShown() {
+    FormBase::formShown();
+    m_searchPanel->valueEditor()->setFocus();
+    // Shown first, read right after: the window is on the screen while its rows come.
+    QTimer::singleShot(0, this, &DeliveryNoteList::firstLoad);
+}
+
+void DeliveryNoteList::formClosing() {
+    FormBase::formClosing();
+    m_count.cancel();
+    ColumnSet &headers = m_list.columns();
+    headers.takeOrderAndWidthsFromDataGrid(m_headerGrid->columnStates());
+    m_lineColumns.takeOrderAndWidthsFromDataGrid(m_lineGrid->columnStates());
+    IniFile ini(m_iniFile);
+    ini.writeBool(m_settingsName, LinesVisibleKey, m_linesShown);
+    if (m_linesShown)
+        ini.writeInteger(m_settingsName, LinesHeightKey, m_lineGrid->height());
+    if (!m_filterPanel->isHidden())
+        ini.writeInteger(m_settingsName, LeftWidthKey, m_filterPanel->width());
+    ini.writeInteger(m_settingsName, PageSizeKey, m_list.paging().pageSize());
+    ini.writeString(m_settingsName, SearchColumnKey, m_searchPanel->currentCaption());
+    if (!headers.saveLayout(headerLayoutFile()) || !m_lineColumns.saveLayout(lineLayoutFile()) ||
+        !ini.save()) {
+        const QString message = QStringLiteral("窗口关闭时出错，请将此错误报告给我们。错误号：") +
+                                QString::number(CloseSaveFailed);
+        writeErrorLog(message + u' ' + headerLayoutFile(), appPaths().logFile, CloseSaveFailed);
+        showInfo(message);
+    }
+}
+
+// Reading ----------------------------------------------------------------------------------------
+
+void DeliveryNoteList::firstLoad() {
+    DataModule *dm = DataModule::instance();
+    m_list.setCondition(m_filter.condition());
+    // The page and the ends of the date tree in one read.
+    QList<DataTable> bounds;
+    m_headerGrid->setTable(nullptr);
+    const bool ok = dm && m_list.load(*dm, m_list.pagingAt(1), PagedList::Count::Keep,
+                                      NoteYears::boundsQueries(), &bounds);
+    m_headerGrid->setTable(&m_list.page());
+    if (!ok) {
+        // A list that cannot read its data closes at once.
+        QTimer::singleShot(0, this, &QDialog::reject);
+        return;
+    }
+    NoteYears years;
+    years.build(bounds.value(0), bounds.value(1), Clock::today());
+    m_filterPanel->setYears(years);
+    m_filterPanel->showFilter(m_filter);
+    m_loaded = true;
+    startCount();
+    m_headerGrid->showSortArrows(m_list.columns());
+    showStatus();
+    selectRow(m_list.page().rowCount() > 0 ? 0 : -1);
+}
+
+bool DeliveryNoteList::load(const QString &condition, qint64 page, bool recount) {
+    DataModule *dm = DataModule::instance();
+    if (!dm || !m_loaded)
+        return false;
+    const QString previous = m_list.condition();
+    m_list.setCondition(condition);
+    m_headerGrid->setTable(nullptr);
+    const bool ok = m_list.load(*dm, m_list.pagingAt(page), PagedList::Count::Keep);
+    m_headerGrid->setTable(&m_list.page());
+    if (!ok) {
+        m_list.setCondition(previous);
+        return false;
+    }
+    if (recount)
+        startCount();
+    m_headerGrid->showSortArrows(m_list.columns());
+    showStatus();
+    selectRow(m_list.page().rowCount() > 0 ? 0 : -1);
+    return true;
+}
+
+void DeliveryNoteList::startCount() {
+    Paging &paging = m_list.paging();
+    const int rows = m_list.page().rowCount();
+    if (paging.currentPage() == 1 && rows < paging.pageSize()) {
+        // The first page holds every row: nothing left to count.
+        m_count.cancel();
+        paging.setRecordCount(rows);
+        return;
+    }
+    m_count.start(DataModule::instance()->readPool(), m_list.countSql());
+}
+
+void DeliveryNoteList::countArrived(qint64 count) {
+    Paging &paging = m_list.paging();
+    paging.setRecordCount(count);
+    // Rows went away since the page was chosen: show the last page there is.
+    if (paging.currentPage() > paging.lastPage() && load(m_list.condition(), paging.lastPage(), false))
+        return;
+    showStatus();
+}
+
+void DeliveryNoteList::countFailed() {
+    // The operator has been told; the rows up to this page are there at least.
+    Paging &paging = m_list.paging();
+    paging.setRecordCount((paging.currentPage() - 1) * paging.pageSize() + m_list.page().rowCount());
+    showStatus();
+}
+
+void DeliveryNoteList::showStatus() {
+    const int rows = m_list.page().rowCount();
+    if (isCounting())
+        m_pagingBar->showCounting(m_list.paging(), rows);
+    else
+        m_pagingBar->showPaging(m_list.paging(), rows);
+}
+
+void DeliveryNoteList::selectRow(int row) {
+    if (row >= 0) {
+        m_headerGrid->setCurrentRow(row);
+        return;
+    }
+    m_linesTimer.stop();
+    showLines(DataTable());
+}
+
+void DeliveryNoteList::loadLines() {
+    m_linesTimer.stop();
+    const QString key = currentSerialKey();
+    if (!m_linesShown || key.isEmpty()) {
+        showLines(DataTable());
+        return;
+    }
+    DataModule *dm = DataModule::instance();
+    VariantArray results;
+    DataTable lines;
+    if (!dm ||
+        !dm->readText({NoteListQuery::linesSql(m_lineColumns, key)}, results, Permissions::NoneNeeded) ||
+        !DataPacket::load(results.value(0), lines)) {
+        showInfo(QStringLiteral("取得单据详情时出错！"));
+        return;
+    }
+    showLines(std::move(lines));
+}
+
+void DeliveryNoteList::showLines(DataTable lines) {
+    m_lineColumns.applyDisplayFormats(lines);
+    m_lines = std::move(lines);
+    m_lineGrid->tableModel()->refresh();
+}
+
+QString DeliveryNoteList::currentSerialKey() const {
+    const int row = m_headerGrid->currentRow();
+    if (!m_loaded || row < 0 || row >= m_list.page().rowCount())
+        return {};
+    return m_list.page().value(row, NoteListQuery::Key).toString();
+}
+
+// Filters, search, sorting ----------------------------------------------------------------------
+
+void DeliveryNoteList::applyFilter(const NoteListFilter &next) {
+    if (!m_loaded) {
+        m_filterPanel->showFilter(m_filter);
+        return;
+    }
+    // The same rows under another state of the controls (含子分类 while viewing by name): nothing
+    // to read.
+    if (!isSearchShown() && next.condition() == m_filter.condition()) {
+        m_filter = next;
+        m_filterPanel->showFilter(m_filter);
+        return;
+    }
+    if (!load(next.condition(), 1, true)) {
+        m_filterPanel->showFilter(m_filter);
+        return;
+    }
+    m_filter = next;
+    m_search.clear();
+    m_filterPanel->showFilter(m_filter);
+    m_filterPanel->removeSearchNode();
+}
+
+void DeliveryNoteList::search() {
+    if (!m_loaded)
+        return;
+    const SearchCondition condition = m_searchPanel->condition();
+    if (!condition.isValid()) {
+        showInfo(condition.refusal());
+        return;
+    }
+    // A search looks at every note, whatever the filter panel shows.
+    if (!load(condition.sql(), 1, true))
+        return;
+    m_search = condition.sql();
+    m_filterPanel->showSearchNode();
+}
+
+void DeliveryNoteList::titleClicked(const QString &fieldName) {
+    if (m_loaded && m_list.columns().titleClick(fieldName))
+        reload(false);
+}
+
+void DeliveryNoteList::sortSettings() {
+    ColumnSet &headers = m_list.columns();
+    SortSettingsDialog dialog(headers, this);
+    if (dialog.exec() == QDialog::Accepted)
+        reload(false);
+    m_pagingBar->setSortCaption(headers.sortButtonCaption());
+}
+
+void DeliveryNoteList::changePageSize(int size) {
+    m_list.paging().setPageSize(size);
+    load(m_list.condition(), 1, true);
+}
+
+void DeliveryNoteList::headerColumnSettings() {
+    ColumnSet &headers = m_list.columns();
+    headers.takeOrderAndWidthsFromDataGrid(m_headerGrid->columnStates());
+    ColumnSettingsDialog dialog(headers, ColumnSettingsDialog::Mode::Display, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_headerGrid->setColumnSet(headers);
+    m_headerGrid->showSortArrows(headers);
+}
+
+void DeliveryNoteList::lineColumnSettings() {
+    m_lineColumns.takeOrderAndWidthsFromDataGrid(m_lineGrid->columnStates());
+    ColumnSettingsDialog dialog(m_lineColumns, ColumnSettingsDialog::Mode::Display, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_lineGrid->setColumnSet(m_lineColumns);
+    m_lineGrid->setTotalsRow({QStringLiteral("SL"), QStringLiteral("JE")});
+}
+
+void DeliveryNoteList::toggleFilterPanel() {
+    const bool show = m_filterPanel->isHidden();
+    m_filterPanel->setVisible(show);
+    m_filterToggle->setText(show ? QStringLiteral("<") : QStringLiteral(">"));
+}
+
+void DeliveryNoteList::setLinesShown(bool shown) {
+    m_linesShown = shown;
+    m_lineGrid->setVisible(shown);
+    m_linesToggle->setText(shown ? QStringLiteral("∨") : QStringLiteral("∧"));
+    if (shown) {
+        const int total = m_gridSplitter->height();
+        const int lines = qBound(49, m_lineGrid->height(), qMax(total - 100, 49));
+        m_gridSplitter->setSizes({total - lines, lines});
+        if (m_loaded)
+            loadLines();
+    } else {
+        m_gridSplitter->setSizes({m_gridSplitter->height(), 0});
+    }
+}
+
+// Commands -----------------------------------------------------------------------------------------
+
+bool DeliveryNoteList::hasCurrentNote() {
+    if (!currentSerialKey().isEmpty())
+        return true;
+    showInfo(QStringLiteral("当前没有可供操作的记录！"));
+    return false;
+}
+
+bool DeliveryNoteList::allowed(quint8 permission, const QString &word) const {
+    if (currentOperator().hasPermission(permission))
+        return true;
+    showInfo(QStringLiteral("当前用户没有“") + word + QStringLiteral("”权限！"));
+    return false;
+}
+
+QVariant DeliveryNoteList::currentValue(const QString &field) const {
+    const int row = m_headerGrid->currentRow();
+    return row < 0 || row >= m_list.page().rowCount() ? QVariant() : m_list.page().value(row, field);
+}
+
+void DeliveryNoteList::openEntry(DisplayMode mode, const QString &word) {
+    // The one way to the entry form: it tells the operator itself while it is not there yet.
+    openEntryForm(this, EntryClass, EntrySettings, mode,
+                  mode == DisplayMode::Add ? QString() : currentSerialKey(), word);
+}
+
+void DeliveryNoteList::printNote() {
+    // The one way to printing, until printing is there.
+    if (hasCurrentNote())
+        showNotBuilt(QStringLiteral("打印"));
+}
+
+void DeliveryNoteList::viewNote() {
+    if (hasCurrentNote())
+        openEntry(DisplayMode::View, QStringLiteral("查看"));
+}
+
+void DeliveryNoteList::addNote() {
+    if (allowed(Permissions::DeliveryNoteAdd, QStringLiteral("添加")))
+        openEntry(DisplayMode::Add, QStringLiteral("添加"));
+}
+
+void DeliveryNoteList::changeNote() {
+    if (!hasCurrentNote() || !allowed(Permissions::DeliveryNoteChange, QStringLiteral("修改")))
+        return;
+    if (currentValue(QStringLiteral("YSH")).toInt() != 0) {
+        showInfo(QStringLiteral("单据已审核，如需修改请先反审本单！"));
+        return;
+    }
+    openEntry(DisplayMode::Edit, QStringLiteral("修改"));
+}
+
+void DeliveryNoteList::voidNote() {
+    if (hasCurrentNote() && allowed(Permissions::DeliveryNoteVoid, QStringLiteral("作废")))
+        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                     .voidNote(currentSerialKey())
+                     .message);
+}
+
+void DeliveryNoteList::restoreNote() {
+    if (hasCurrentNote() && allowed(Permissions::DeliveryNoteRestore, QStringLiteral("恢复")))
+        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                     .restoreNote(currentSerialKey())
+                     .message);
+}
+
+void DeliveryNoteList::deleteNote() {
+    if (!hasCurrentNote() || !allowed(Permissions::DeliveryNoteDelete, QStringLiteral("删除")))
+        return;
+    if (!askYesNo(QStringLiteral("此操作将彻底从数据库中删除本单据，不可恢复！！！")))
+        return;
+    showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                 .deleteNote(currentSerialKey())
+                 .message);
+}
+
+void DeliveryNoteList::auditNote() {
+    if (hasCurrentNote() && allowed(Permissions::DeliveryNoteAudit, QStringLiteral("审核")))
+        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                     .audit(currentSerialKey())
+                     .message);
+}
+
+void DeliveryNoteList::unauditNote() {
+    if (hasCurrentNote() && allowed(Permissions::DeliveryNoteUnaudit, QStringLiteral("反审")))
+        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                     .unaudit(currentSerialKey())
+                     .message);
+}
+
+void DeliveryNoteList::changeReceived() {
+    if (!hasCurrentNote() || !allowed(Permissions::DeliveryNoteReceipt, QStringLiteral("已收金额修改")))
+        return;
+    if (currentValue(QStringLiteral("YX")).toInt() != 1) {
+        showInfo(QStringLiteral("此单据已作废！"));
+        return;
+    }
+    const int decimals = systemSettings().amountDecimals;
+    const QString balance = formatNumber(decimals, currentValue(QStringLiteral("YJYE")).value<Money>());
+    QString input = formatNumber(decimals, currentValue(QStringLiteral("YJJE")).value<Money>());
+    if (!inputBox(NoteListCommands::amountPrompt(NoteListCommands::Amount::Received, balance), input))
+        return;
+    QString refusal;
+    const std::optional<Money> amount = NoteListCommands::amountFromInput(input, &refusal);
+    if (!amount) {
+        showInfo(refusal);
+        return;
+    }
+    showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                 .setReceived(currentSerialKey(), *amount)
+                 .message);
+}
+
+void DeliveryNoteList::changeDiscount() {
+    if (!hasCurrentNote() || !allowed(Permissions::DeliveryNoteDiscount, QStringLiteral("优惠金额修改")))
+        return;
+    if (currentValue(QStringLiteral("YX")).toInt() != 1) {
+        showInfo(QStringLiteral("此单据已作废！"));
+        return;
+    }
+    if (currentValue(QStringLiteral("YSH")).toInt() != 0) {
+        showInfo(QStringLiteral("单据已审核，如需修改请先反审本单！"));
+        return;
+    }
+    const int decimals = systemSettings().amountDecimals;
+    const QString balance = formatNumber(decimals, currentValue(QStringLiteral("YJYE")).value<Money>());
+    QString input = formatNumber(decimals, currentValue(QStringLiteral("YHJE")).value<Money>());
+    if (!inputBox(NoteListCommands::amountPrompt(NoteListCommands::Amount::Discount, balance), input))
+        return;
+    QString refusal;
+    const std::optional<Money> amount = NoteListCommands::amountFromInput(input, &refusal);
+    if (!amount) {
+        showInfo(refusal);
+        return;
+    }
+    showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                 .setDiscount(currentSerialKey(), *amount)
+                 .message);
+}
+
+void DeliveryNoteList::batchSettle() {
+    BatchSettlementDialog dialog(this);
+    if (dialog.showModalForm() != QDialog::Accepted)
+        return;
+    QString error;
+    if (dialog.settlement().run(*DataModule::instance(), handle(), error))
+        showInfo(QStringLiteral("批量结账成功！"));
+    else
+        showInfo(QStringLiteral("批量结账失败！错误：") + error);
+}
+
+// Merging ------------------------------------------------------------------------------------------
+
+void DeliveryNoteList::executeCommand(Command *command) {
+    // Before the first load there is nothing to merge into: that load reads the change.
+    if (!m_loaded)
+        return;
+    merge(PageMerge::plan(*command, m_list, NoteListQuery::View, handle(), isSearchShown()));
+}
+
+void DeliveryNoteList::merge(const PageMerge &change) {
+    DataTableModel *model = m_headerGrid->tableModel();
+    const int before = m_headerGrid->currentRow();
+    switch (change.action) {
+    case PageMerge::Action::Ignore:
+        return;
+    case PageMerge::Action::Append:
+        model->appendRow(change.values);
+        m_list.adjustRecordCount(1);
+        // A note saved for this list becomes its current row; another window's stays aside.
+        m_headerGrid->setCurrentRow(change.own ? m_list.page().rowCount() - 1 : before);
+        if (change.own)
+            loadLines();
+        break;
+    case PageMerge::Action::Update:
+        model->setRowValues(change.row, change.values);
+        m_headerGrid->setCurrentRow(change.own ? change.row : before);
+        // The current note's lines may have changed with it.
+        if (change.row == m_headerGrid->currentRow())
+            loadLines();
+        break;
+    case PageMerge::Action::Remove: {
+        model->removeRow(change.row);
+        m_list.adjustRecordCount(-1);
+        const int last = m_list.page().rowCount() - 1;
+        const int current = change.own || before == change.row ? qMin(change.row, last)
+                                                               : (before > change.row ? before - 1 : before);
+        m_headerGrid->setCurrentRow(current);
+        loadLines();
+        break;
+    }
+    case PageMerge::Action::Reload: {
+        const QString key = currentSerialKey();
+        if (reload(true) && !key.isEmpty())
+            if (const int row = m_list.rowOfKey(key); row >= 0)
+                m_headerGrid->setCurrentRow(row);
+        return;
+    }
+    case PageMerge::Action::RefreshFormats:
+        refreshDecimals();
+        return;
+    }
+    m_filterPanel->includeDate(change.businessDate);
+    showStatus();
+}
+
+void DeliveryNoteList::refreshDecimals() {
+    // Only the decimal places come from the new settings; the operator's layout stays.
+    const auto takeDecimals = [](ColumnSet &cols, DefaultColumns defaults) {
+        ColumnSet fresh;
+        defaults(fresh);
+        for (ColumnInfo &col : cols.columns)
+            if (const int d = fresh.indexOfField(col.fieldName); d >= 0)
+                col.decimals = fresh.columns[d].decimals;
+    };
+    takeDecimals(m_list.columns(), defaultNoteColumns);
+    takeDecimals(m_lineColumns, defaultNoteLineColumns);
+    const int current = m_headerGrid->currentRow();
+    m_list.applyDisplayFormats();
+    m_headerGrid->tableModel()->refresh();
+    m_headerGrid->setCurrentRow(current);
+    m_lineColumns.applyDisplayFormats(m_lines);
+    m_lineGrid->tableModel()->refresh();
+}
