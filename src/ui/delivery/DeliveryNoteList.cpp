@@ -278,12 +278,8 @@ void DeliveryNoteList::initialize() {
 
     const IniFile ini(m_iniFile);
     m_list.paging().setPageSize(ini.readInteger(m_settingsName, PageSizeKey, Paging::DefaultPageSize));
-    int leftWidth = ini.readInteger(m_settingsName, LeftWidthKey, MinLeftWidth);
-    if (leftWidth < MinLeftWidth || leftWidth > width() - 100)
-        leftWidth = MinLeftWidth;
-    m_splitter->setSizes({leftWidth, width() - leftWidth});
-    const int linesHeight = ini.readInteger(m_settingsName, LinesHeightKey, DefaultLinesHeight);
-    m_gridSplitter->setSizes({qMax(height() - linesHeight, 100), linesHeight});
+    m_leftWidth = ini.readInteger(m_settingsName, LeftWidthKey, MinLeftWidth);
+    m_linesHeight = ini.readInteger(m_settingsName, LinesHeightKey, DefaultLinesHeight);
     setLinesShown(ini.readBool(m_settingsName, LinesVisibleKey, true));
 
     m_searchPanel->setColumns(headers);
@@ -299,7 +295,31 @@ void DeliveryNoteList::formShown() {
     FormBase::formShown();
     m_searchPanel->valueEditor()->setFocus();
     // Shown first, read right after: the window is on the screen while its rows come.
-    QTimer::singleShot(0, this, &DeliveryNoteList::firstLoad);
+    QTimer::singleShot(0, this, [this] {
+        arrangePanels();
+        firstLoad();
+    });
+}
+
+void DeliveryNoteList::arrangePanels() {
+    // Once the window has its size: the stored widths and heights, each within what fits.
+    const int total = m_splitter->width();
+    if (m_leftWidth < MinLeftWidth || m_leftWidth > total - 100)
+        m_leftWidth = MinLeftWidth;
+    m_splitter->setSizes({m_leftWidth, total - m_leftWidth});
+    fitLines();
+}
+
+void DeliveryNoteList::fitLines() {
+    const int total = m_gridSplitter->height();
+    if (!m_linesShown) {
+        m_gridSplitter->setSizes({total, 0});
+        return;
+    }
+    // Lines lower than 50 or leaving the headers less than 100 get half the height.
+    if (m_linesHeight < 50 || m_linesHeight > total - 100)
+        m_linesHeight = total / 2;
+    m_gridSplitter->setSizes({total - m_linesHeight, m_linesHeight});
 }
 
 void DeliveryNoteList::formClosing() {
@@ -311,7 +331,7 @@ void DeliveryNoteList::formClosing() {
     IniFile ini(m_iniFile);
     ini.writeBool(m_settingsName, LinesVisibleKey, m_linesShown);
     if (m_linesShown)
-        ini.writeInteger(m_settingsName, LinesHeightKey, m_lineGrid->height());
+        ini.writeInteger(m_settingsName, LinesHeightKey, m_gridSplitter->sizes().value(1));
     if (!m_filterPanel->isHidden())
         ini.writeInteger(m_settingsName, LeftWidthKey, m_filterPanel->width());
     ini.writeInteger(m_settingsName, PageSizeKey, m_list.paging().pageSize());
@@ -533,18 +553,15 @@ void DeliveryNoteList::toggleFilterPanel() {
 }
 
 void DeliveryNoteList::setLinesShown(bool shown) {
+    if (m_linesShown && !shown && m_lineGrid->isVisible())
+        m_linesHeight = m_gridSplitter->sizes().value(1);
     m_linesShown = shown;
     m_lineGrid->setVisible(shown);
     m_linesToggle->setText(shown ? QStringLiteral("∨") : QStringLiteral("∧"));
-    if (shown) {
-        const int total = m_gridSplitter->height();
-        const int lines = qBound(49, m_lineGrid->height(), qMax(total - 100, 49));
-        m_gridSplitter->setSizes({total - lines, lines});
-        if (m_loaded)
-            loadLines();
-    } else {
-        m_gridSplitter->setSizes({m_gridSplitter->height(), 0});
-    }
+    if (isVisible())
+        fitLines();
+    if (shown && m_loaded)
+        loadLines();
 }
 
 // Commands -----------------------------------------------------------------------------------------

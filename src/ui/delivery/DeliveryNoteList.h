@@ -97,6 +97,8 @@ private:
     void lineColumnSettings();
     void toggleFilterPanel();
     void setLinesShown(bool shown);
+    void arrangePanels();
+    void fitLines();
 
     // Commands
     bool hasCurrentNote();
@@ -130,6 +132,8 @@ private:
     DataTable m_lines;
     QTimer m_linesTimer;
     bool m_linesShown = true;
+    int m_leftWidth = 0;
+    int m_linesHeight = 0;
 
     NoteFilterPanel *m_filterPanel;
     QSplitter *m_splitter;
