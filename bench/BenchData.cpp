@@ -11,6 +11,10 @@ DataGeneratorOptions benchDataOptions(const QString &name) {
         options.customers = 20000;
         options.products = 50000;
     }
+    if (name == SmallNotesDataSet) {
+        options.notes = 20000;
+        options.lines = 100000;
+    }
     return options;
 }
 

@@ -11,6 +11,8 @@
 inline const QString NotesDataSet = QStringLiteral("b200k");
 // The same notes over large master data: 20,000 partners and 50,000 products.
 inline const QString LargeMasterDataSet = QStringLiteral("b200k-large");
+// A tenth of the notes: 20,000 notes and 100,000 lines, with the master data of the default set.
+inline const QString SmallNotesDataSet = QStringLiteral("b20k");
 
 DataGeneratorOptions benchDataOptions(const QString &name);
 

@@ -18,11 +18,9 @@ struct Result {
     QString error; // the engine's text; empty when no connection could be had
 };
 
-Result countOn(ReadPool *pool, const QString &sql) {
+// Runs on the counting thread with a connection borrowed for it, and gives it back.
+Result countOn(PooledConnection *pooled, const QString &sql) {
     Result r;
-    PooledConnection *pooled = nullptr;
-    if (!pool || !pool->acquire(pooled))
-        return r;
     ReadPool::Lease lease;
     lease.reset(pooled);
     try {
@@ -68,7 +66,13 @@ void BackgroundCount::start(ReadPool *pool, const QString &sql) {
                       appPaths().logFile, ErrorNumbers::QueryFailed);
         emit failed();
     });
-    watcher->setFuture(QtConcurrent::run([pool, sql] { return countOn(pool, sql); }));
+    PooledConnection *pooled = nullptr;
+    if (!pool || !pool->acquire(pooled)) {
+        // Reported like a count that failed, once the caller is back in its event loop.
+        watcher->setFuture(QtConcurrent::run([] { return Result(); }));
+        return;
+    }
+    watcher->setFuture(QtConcurrent::run([pooled, sql] { return countOn(pooled, sql); }));
 }
 
 void BackgroundCount::cancel() {

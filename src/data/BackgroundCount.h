@@ -13,8 +13,9 @@ class ReadPool;
 //
 // Only the newest count reports: one started while another runs makes the older one's result
 // go unheard. A failed count is shown as a failed query is ("数据库查询失败！", logged with its
-// SQL) and reported by `failed`. The object waits for its counts when it goes; the read pool must
-// outlive them.
+// SQL) and reported by `failed`. The connection is borrowed from the pool on this thread and
+// given back by the counting thread; the pool waits for it before it closes, and this object
+// waits for its counts when it goes.
 class BackgroundCount final : public QObject {
     Q_OBJECT
 

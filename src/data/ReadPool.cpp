@@ -6,8 +6,15 @@
 #include "GlobalInfo.h"
 
 #include <QMutexLocker>
+#include <QThread>
 
 ReadPool::ReadPool(const FirebirdConnection &source) : m_source(source) {}
+
+ReadPool::~ReadPool() {
+    for (const auto &pooled : m_connections)
+        while (pooled->inUse)
+            QThread::msleep(2);
+}
 
 bool ReadPool::acquire(PooledConnection *&pooled) {
     QMutexLocker lock(&m_lock);

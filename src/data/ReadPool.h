@@ -37,6 +37,9 @@ public:
 
     // `source` (the account-set connection) must outlive the pool.
     explicit ReadPool(const FirebirdConnection &source);
+    // Waits for the connections lent to other threads (a count off the UI thread) to come back
+    // before it closes them.
+    ~ReadPool();
     ReadPool(const ReadPool &) = delete;
     ReadPool &operator=(const ReadPool &) = delete;
 

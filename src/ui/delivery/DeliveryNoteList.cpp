@@ -435,14 +435,14 @@ void DeliveryNoteList::selectRow(int row) {
         return;
     }
     m_linesTimer.stop();
-    showLines(DataTable());
+    showLines(DataTable(), {});
 }
 
 void DeliveryNoteList::loadLines() {
     m_linesTimer.stop();
     const QString key = currentSerialKey();
     if (!m_linesShown || key.isEmpty()) {
-        showLines(DataTable());
+        showLines(DataTable(), {});
         return;
     }
     DataModule *dm = DataModule::instance();
@@ -454,12 +454,13 @@ void DeliveryNoteList::loadLines() {
         showInfo(QStringLiteral("取得单据详情时出错！"));
         return;
     }
-    showLines(std::move(lines));
+    showLines(std::move(lines), key);
 }
 
-void DeliveryNoteList::showLines(DataTable lines) {
+void DeliveryNoteList::showLines(DataTable lines, const QString &serialKey) {
     m_lineColumns.applyDisplayFormats(lines);
     m_lines = std::move(lines);
+    m_linesKey = serialKey;
     m_lineGrid->tableModel()->refresh();
 }
 

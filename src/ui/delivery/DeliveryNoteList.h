@@ -46,6 +46,8 @@ public:
     // What the list shows.
     const PagedList &list() const { return m_list; }
     const DataTable &lines() const { return m_lines; }
+    // The note whose lines are shown; empty while none are.
+    const QString &linesSerialKey() const { return m_linesKey; }
     const ColumnSet &lineColumns() const { return m_lineColumns; }
     // The filter in force (a search shown replaces it until a filter control is used).
     const NoteListFilter &filter() const { return m_filter; }
@@ -85,7 +87,7 @@ private:
     void countFailed();
     void showStatus();
     void loadLines();
-    void showLines(DataTable lines);
+    void showLines(DataTable lines, const QString &serialKey);
 
     // Filters, search, sorting
     void applyFilter(const NoteListFilter &next);
@@ -130,6 +132,7 @@ private:
     BackgroundCount m_count;
     ColumnSet m_lineColumns;
     DataTable m_lines;
+    QString m_linesKey;
     QTimer m_linesTimer;
     bool m_linesShown = true;
     int m_leftWidth = 0;
