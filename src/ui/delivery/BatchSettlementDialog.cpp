@@ -87,6 +87,7 @@ BatchSettlementDialog::BatchSettlementDialog(QWidget *parent) : FormBase(parent)
 
     auto *dates = new QHBoxLayout;
     dates->addWidget(m_fromEdit, 1);
+    dates->addSpacing(8);
     dates->addWidget(makeFieldLabel(this, "lblTo", QStringLiteral("止日")));
     dates->addWidget(m_toEdit, 1);
     auto *conditions = new QGridLayout;

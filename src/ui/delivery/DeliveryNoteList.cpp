@@ -279,7 +279,7 @@ void DeliveryNoteList::initialize() {
     const IniFile ini(m_iniFile);
     m_list.paging().setPageSize(ini.readInteger(m_settingsName, PageSizeKey, Paging::DefaultPageSize));
     m_leftWidth = ini.readInteger(m_settingsName, LeftWidthKey, MinLeftWidth);
-    m_linesHeight = ini.readInteger(m_settingsName, LinesHeightKey, DefaultLinesHeight);
+    m_linesHeight = ini.readInteger(m_settingsName, LinesHeightKey, -1);
     setLinesShown(ini.readBool(m_settingsName, LinesVisibleKey, true));
 
     m_searchPanel->setColumns(headers);
@@ -316,7 +316,10 @@ void DeliveryNoteList::fitLines() {
         m_gridSplitter->setSizes({total, 0});
         return;
     }
-    // Lines lower than 50 or leaving the headers less than 100 get half the height.
+    // At first 400 high, but never more than half: the notes are what the window is for. Lines
+    // lower than 50 or leaving the headers less than 100 get half the height.
+    if (m_linesHeight < 0)
+        m_linesHeight = qMin(DefaultLinesHeight, total / 2);
     if (m_linesHeight < 50 || m_linesHeight > total - 100)
         m_linesHeight = total / 2;
     m_gridSplitter->setSizes({total - m_linesHeight, m_linesHeight});
