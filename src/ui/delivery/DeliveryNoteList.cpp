@@ -70,7 +70,6 @@ DeliveryNoteList::DeliveryNoteList(QWidget *parent)
     setWindowTitle(QStringLiteral("送货单据管理"));
     setSizeGripEnabled(true);
     m_linesTimer.setSingleShot(true);
-    m_linesTimer.setInterval(LinesDelayMs);
     buildWindow();
     connect(&m_linesTimer, &QTimer::timeout, this, &DeliveryNoteList::loadLines);
     connect(&m_count, &BackgroundCount::counted, this, &DeliveryNoteList::countArrived);
@@ -159,7 +158,7 @@ void DeliveryNoteList::buildWindow() {
         headerMenu->exec(m_headerGrid->viewport()->mapToGlobal(at));
     });
     connect(m_headerGrid, &ListGrid::titleClicked, this, &DeliveryNoteList::titleClicked);
-    connect(m_headerGrid, &ListGrid::currentRowChanged, this, [this] { m_linesTimer.start(); });
+    connect(m_headerGrid, &ListGrid::currentRowChanged, this, [this] { m_linesTimer.start(LinesDelayMs); });
     connect(m_filterPanel, &NoteFilterPanel::filterRequested, this, &DeliveryNoteList::applyFilter);
     connect(m_pagingBar, &PagingBar::pageRequested, this,
             [this](qint64 page) { load(m_list.condition(), page, false); });
@@ -352,14 +351,18 @@ void DeliveryNoteList::formClosing() {
 
 void DeliveryNoteList::firstLoad() {
     DataModule *dm = DataModule::instance();
+    if (!dm)
+        return;
     m_list.setCondition(m_filter.condition());
-    // The page and the ends of the date tree in one read.
+    // Counted on another connection while the page and the ends of the date tree are read.
+    startCount();
     QList<DataTable> bounds;
     m_headerGrid->setTable(nullptr);
-    const bool ok = dm && m_list.load(*dm, m_list.pagingAt(1), PagedList::Count::Keep,
-                                      NoteYears::boundsQueries(), &bounds);
+    const bool ok =
+        m_list.load(*dm, m_list.pagingAt(1), PagedList::Count::Keep, NoteYears::boundsQueries(), &bounds);
     m_headerGrid->setTable(&m_list.page());
     if (!ok) {
+        m_count.cancel();
         // A list that cannot read its data closes at once.
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
@@ -369,10 +372,7 @@ void DeliveryNoteList::firstLoad() {
     m_filterPanel->setYears(years);
     m_filterPanel->showFilter(m_filter);
     m_loaded = true;
-    startCount();
-    m_headerGrid->showSortArrows(m_list.columns());
-    showStatus();
-    selectRow(m_list.page().rowCount() > 0 ? 0 : -1);
+    pageShown();
 }
 
 bool DeliveryNoteList::load(const QString &condition, qint64 page, bool recount) {
@@ -380,32 +380,49 @@ bool DeliveryNoteList::load(const QString &condition, qint64 page, bool recount)
     if (!dm || !m_loaded)
         return false;
     const QString previous = m_list.condition();
+    const bool wasCounting = isCounting();
     m_list.setCondition(condition);
+    if (recount)
+        startCount();
     m_headerGrid->setTable(nullptr);
     const bool ok = m_list.load(*dm, m_list.pagingAt(page), PagedList::Count::Keep);
     m_headerGrid->setTable(&m_list.page());
     if (!ok) {
         m_list.setCondition(previous);
+        if (recount) {
+            // Nothing changed: the count of the rows shown goes on, if it was still going.
+            m_count.cancel();
+            if (wasCounting)
+                startCount();
+        }
         return false;
     }
-    if (recount)
-        startCount();
-    m_headerGrid->showSortArrows(m_list.columns());
-    showStatus();
-    selectRow(m_list.page().rowCount() > 0 ? 0 : -1);
+    pageShown();
     return true;
 }
 
 void DeliveryNoteList::startCount() {
+    m_count.start(DataModule::instance()->readPool(), m_list.countSql());
+}
+
+void DeliveryNoteList::pageShown() {
     Paging &paging = m_list.paging();
     const int rows = m_list.page().rowCount();
     if (paging.currentPage() == 1 && rows < paging.pageSize()) {
-        // The first page holds every row: nothing left to count.
+        // The first page holds every row: the count is known.
         m_count.cancel();
         paging.setRecordCount(rows);
+    }
+    m_headerGrid->showSortArrows(m_list.columns());
+    showStatus();
+    if (rows == 0) {
+        m_linesTimer.stop();
+        showLines(DataTable(), {});
         return;
     }
-    m_count.start(DataModule::instance()->readPool(), m_list.countSql());
+    m_headerGrid->setCurrentRow(0);
+    // The first note's lines right after the page is on the screen; later moves wait.
+    m_linesTimer.start(0);
 }
 
 void DeliveryNoteList::countArrived(qint64 count) {
@@ -430,15 +447,6 @@ void DeliveryNoteList::showStatus() {
         m_pagingBar->showCounting(m_list.paging(), rows);
     else
         m_pagingBar->showPaging(m_list.paging(), rows);
-}
-
-void DeliveryNoteList::selectRow(int row) {
-    if (row >= 0) {
-        m_headerGrid->setCurrentRow(row);
-        return;
-    }
-    m_linesTimer.stop();
-    showLines(DataTable(), {});
 }
 
 void DeliveryNoteList::loadLines() {

@@ -78,11 +78,14 @@ private:
 
     // Reading
     void firstLoad();
-    // Reads page `page` under `condition`, counting its rows anew when `recount`; on failure
-    // (the data module has told the operator) the list stays as it was.
+    // Reads page `page` under `condition`, counting its rows anew when `recount` (on a pooled
+    // connection, while the page is read); on failure (the data module has told the operator)
+    // the list stays as it was.
     bool load(const QString &condition, qint64 page, bool recount);
     bool reload(bool recount) { return load(m_list.condition(), m_list.paging().currentPage(), recount); }
     void startCount();
+    // After every page read: the count when the page tells it, the status line, the first note.
+    void pageShown();
     void countArrived(qint64 count);
     void countFailed();
     void showStatus();
@@ -123,7 +126,6 @@ private:
     // Merging
     void merge(const PageMerge &change);
     void refreshDecimals();
-    void selectRow(int row);
 
     PagedList m_list;
     NoteListFilter m_filter;
