@@ -648,14 +648,11 @@ set term ; ^
 -- The date tree spans the years from the oldest to the newest valid note: the newest business
 -- date is read from the top of this index, the oldest from the top of idx_shdzb_ywrq.
 create descending index idx_shdzb_ywrq_desc on shdzb (ywrq);
--- A title click sorts the page keys only, but the wide text columns still make long sort
--- records (up to 2,000 bytes for bz): at 200,000 notes their sorts took the engine well over
--- half a second. Walking these indexes in either direction gives the first pages at once.
+-- A title click sorts the page keys only, but a customer or carrier name still makes sort
+-- records of 400 bytes: at 200,000 notes those sorts took the engine over half a second. Walking
+-- these indexes in either direction gives the first pages at once. (Longer texts are sorted by
+-- their first 100 characters, which no index serves.)
 create index idx_shdzb_wldw_lsh on shdzb (wldw, lsh);
 create descending index idx_shdzb_wldw_lsh_desc on shdzb (wldw, lsh);
 create index idx_shdzb_cydw_lsh on shdzb (cydw, lsh);
 create descending index idx_shdzb_cydw_lsh_desc on shdzb (cydw, lsh);
-create index idx_shdzb_dfdz_lsh on shdzb (dfdz, lsh);
-create descending index idx_shdzb_dfdz_lsh_desc on shdzb (dfdz, lsh);
-create index idx_shdzb_bz_lsh on shdzb (bz, lsh);
-create descending index idx_shdzb_bz_lsh_desc on shdzb (bz, lsh);
