@@ -336,11 +336,11 @@ void TestDeliveryNoteList::pagingAndTheCount() {
     // The page is there before its rows are counted.
     if (list->isCounting()) {
         QCOMPARE(status(*list), QString("共…条. 50条/页.共…页第1页.当前页：50条"));
-        QVERIFY(!the<QPushButton>(list.get(), "btnNext")->isEnabled());
+        QVERIFY(!the<QAbstractButton>(list.get(), "btnNext")->isEnabled());
     }
     waitForCount(*list);
     QCOMPARE(status(*list), QString("共101条. 50条/页.共3页第1页.当前页：50条"));
-    QVERIFY(the<QPushButton>(list.get(), "btnNext")->isEnabled());
+    QVERIFY(the<QAbstractButton>(list.get(), "btnNext")->isEnabled());
     click(list.get(), "btnLast");
     QCOMPARE(status(*list), QString("共101条. 50条/页.共3页第3页.当前页：1条"));
     QCOMPARE(keys(*list), QStringList{"K001"});

@@ -64,14 +64,14 @@ PagingBar::PagingBar(QWidget *parent) : QWidget(parent) {
 void PagingBar::showPaging(const Paging &paging, int rowsOnPage) {
     m_paging = paging;
     m_status->setText(paging.statusHtml(rowsOnPage));
-    for (QPushButton *b : std::as_const(m_moveButtons))
+    for (QToolButton *b : std::as_const(m_moveButtons))
         b->setEnabled(true);
 }
 
 void PagingBar::showCounting(const Paging &paging, int rowsOnPage) {
     m_paging = paging;
     m_status->setText(paging.statusHtml(rowsOnPage, false));
-    for (QPushButton *b : std::as_const(m_moveButtons))
+    for (QToolButton *b : std::as_const(m_moveButtons))
         b->setEnabled(false);
 }
 

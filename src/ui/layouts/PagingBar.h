@@ -45,7 +45,7 @@ private:
     void askPageSize();
 
     Paging m_paging;
-    QList<QPushButton *> m_moveButtons;
+    QList<QToolButton *> m_moveButtons;
     QLabel *m_status;
     QToolButton *m_sortButton;
 };
