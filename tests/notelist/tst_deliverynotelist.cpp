@@ -27,6 +27,7 @@
 #include "Operator.h"
 #include "PagingBar.h"
 #include "PasswordDigest.h"
+#include "PdfPrinterService.h"
 #include "Permissions.h"
 #include "ScriptedDialogService.h"
 #include "SearchPanel.h"
@@ -172,6 +173,7 @@ private slots:
     void commandGates_data();
     void commandGates();
     void amountChanges();
+    void printing();
     void failedReadChangesNothing();
     void settingsKept();
     void batchSettlementDialog();
@@ -585,8 +587,6 @@ void TestDeliveryNoteList::commandGates_data() {
                                                   << "“修改”功能尚未完成，暂时不能使用。";
     QTest::newRow("change an audited note") << "btnEdit" << 0 << "N3"
                                             << "单据已审核，如需修改请先反审本单！";
-    QTest::newRow("print: not built") << "btnPrint" << 0 << "N1"
-                                      << "“打印”功能尚未完成，暂时不能使用。";
     QTest::newRow("add refused") << "btnAdd" << int(Permissions::DeliveryNoteAdd) << "N1"
                                  << "当前用户没有“添加”权限！";
     QTest::newRow("change refused") << "btnEdit" << int(Permissions::DeliveryNoteChange) << "N1"
@@ -682,6 +682,41 @@ void TestDeliveryNoteList::amountChanges() {
     run("actReceived");
     run("actDiscount");
     QCOMPARE(s.dialogs().texts(), QStringList({"此单据已作废！", "此单据已作废！"}));
+}
+
+void TestDeliveryNoteList::printing() {
+    TestSession s("tst_deliverynotelist");
+    addNotes(s);
+    QVERIFY(s.dm().loadSystemSettings());
+    PdfPrinterService printers({"打印机甲"}, s.home().path());
+    auto list = openList();
+    const auto print = [&](const QString &key) {
+        list->headerGrid()->setCurrentRow(list->list().rowOfKey(key));
+        whenModal("frmDanJuMuBanXuanZe", [](QWidget *chooser) {
+            QVERIFY(QTest::qWaitFor([&] { return the<QWidget>(chooser, "LstMb")->isVisible(); }));
+            click(chooser, "BtnPreview");
+        });
+        click(list.get(), "btnPrint");
+    };
+    // The template first, then the note's state.
+    print("N1");
+    QCOMPARE(s.dialogs().texts(), QStringList{"此单据未审核，不能打印！"});
+    // An audited note is previewed.
+    bool previewed = false;
+    whenModal("FrmSonHuoDanDaYin", [&](QWidget *preview) {
+        previewed = true;
+        static_cast<QDialog *>(preview)->reject();
+    });
+    print("N3");
+    QVERIFY(previewed);
+    QCOMPARE(s.dialogs().texts(), QStringList{"此单据未审核，不能打印！"});
+    // Without the permission, after the template was chosen.
+    QString permissions(44, u'1');
+    permissions[Permissions::DeliveryNotePrint - 1] = u'0';
+    currentOperator().permissions = permissions;
+    s.dialogs().clear();
+    print("N3");
+    QCOMPARE(s.dialogs().texts(), QStringList{"当前用户没有“打印”权限！"});
 }
 
 void TestDeliveryNoteList::failedReadChangesNothing() {

@@ -8,6 +8,7 @@
 #include "DataTableModel.h"
 #include "DefaultColumnSets.h"
 #include "DialogService.h"
+#include "DocumentPrint.h"
 #include "FormOpening.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
@@ -66,6 +67,8 @@ QAction *menuAction(QMenu *menu, const char *name, const QString &text) {
 
 DeliveryNoteList::DeliveryNoteList(QWidget *parent)
     : FormBase(parent), m_list(NoteListQuery::View, NoteListQuery::Key) {
+    // The account set has indexes for these (schema/account.sql).
+    m_list.setIndexedTextSorts({QStringLiteral("DFDZ"), QStringLiteral("BZ")});
     setObjectName(QStringLiteral("FrmDeliveryNoteList"));
     setWindowTitle(QStringLiteral("送货单据管理"));
     setSizeGripEnabled(true);
@@ -604,9 +607,13 @@ void DeliveryNoteList::openEntry(DisplayMode mode, const QString &word) {
 }
 
 void DeliveryNoteList::printNote() {
-    // The one way to printing, until printing is there.
-    if (hasCurrentNote())
-        showNotBuilt(QStringLiteral("打印"));
+    // The template chooser first, then the print permission and the note's state.
+    if (!hasCurrentNote())
+        return;
+    DocumentPrintRequest request;
+    request.serialKey = currentSerialKey();
+    request.refusal = QStringLiteral("当前用户没有“打印”权限！");
+    printDocument(*DataModule::instance(), request, this);
 }
 
 void DeliveryNoteList::viewNote() {

@@ -24,7 +24,8 @@ struct PageMerge;
 // their 合计 row; the filter panel on the left (states, customer, handler, the year/month
 // tree), a free search on any column, sorting by title clicks or by several columns, and the
 // commands of a note: view, add, change (through the entry form), void, restore, delete,
-// audit, un-audit, print, the received amount and the discount, and batch settlement.
+// audit, un-audit, print (through the template chooser), the received amount and the discount,
+// and batch settlement.
 //
 // Reading stays quick on a large account set: the page shows first and its rows are counted on
 // a pooled connection off the UI thread (the status line reads "共…条" until then); page turns
