@@ -648,11 +648,16 @@ set term ; ^
 -- The date tree spans the years from the oldest to the newest valid note: the newest business
 -- date is read from the top of this index, the oldest from the top of idx_shdzb_ywrq.
 create descending index idx_shdzb_ywrq_desc on shdzb (ywrq);
--- A title click sorts the page keys only, but a customer or carrier name still makes sort
--- records of 400 bytes: at 200,000 notes those sorts took the engine over half a second. Walking
--- these indexes in either direction gives the first pages at once. (Longer texts are sorted by
--- their first 100 characters, which no index serves.)
+-- A title click sorts the page keys only, but a customer or carrier name, an address or a
+-- remark still make sort records of 400 to 2,000 bytes: at 200,000 notes those sorts took the
+-- engine from half a second to well over a second (sorting a remark by its first 100 characters
+-- no faster). Walking these indexes in either direction gives the first pages at once; the list
+-- sorts 收货地址 and 备注 whole for them.
 create index idx_shdzb_wldw_lsh on shdzb (wldw, lsh);
 create descending index idx_shdzb_wldw_lsh_desc on shdzb (wldw, lsh);
 create index idx_shdzb_cydw_lsh on shdzb (cydw, lsh);
 create descending index idx_shdzb_cydw_lsh_desc on shdzb (cydw, lsh);
+create index idx_shdzb_dfdz_lsh on shdzb (dfdz, lsh);
+create descending index idx_shdzb_dfdz_lsh_desc on shdzb (dfdz, lsh);
+create index idx_shdzb_bz_lsh on shdzb (bz, lsh);
+create descending index idx_shdzb_bz_lsh_desc on shdzb (bz, lsh);

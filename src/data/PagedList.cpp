@@ -67,7 +67,8 @@ QString PagedList::pageSql(const Paging &paging, const DataTable &shape) const {
         QString key = field;
         const int column = shape.indexOf(field);
         if (column >= 0 && shape.fields()[column].kind == FieldKind::Text &&
-            shape.fields()[column].size > LongTextSortLength)
+            shape.fields()[column].size > LongTextSortLength &&
+            !m_indexedTextSorts.contains(field, Qt::CaseInsensitive))
             key = QStringLiteral("cast(substring(%1 from 1 for %2) as varchar(%2))")
                       .arg(field)
                       .arg(LongTextSortLength);

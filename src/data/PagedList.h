@@ -48,6 +48,10 @@ public:
     const QString &condition() const { return m_condition; }
     void setCondition(const QString &condition) { m_condition = condition; }
 
+    // Long texts this list sorts whole all the same, because an ascending and a descending index
+    // on (field, key) give their order without any sort.
+    void setIndexedTextSorts(const QStringList &fields) { m_indexedTextSorts = fields; }
+
     // The current paging moved to another page (held within the known pages).
     Paging pagingAt(qint64 page) const;
 
@@ -86,5 +90,6 @@ private:
     ColumnSet m_columns;
     Paging m_paging;
     QString m_condition;
+    QStringList m_indexedTextSorts;
     DataTable m_page;
 };

@@ -72,6 +72,11 @@ void TestPagedList::pageSqlSortsKeysOnly() {
                 "select id,cast(substring(BZ from 1 for 100) as varchar(100)) as BZ from spzl order by "
                 "cast(substring(BZ from 1 for 100) as varchar(100)) DESC,id DESC rows 1 to 50) p on p.id = "
                 "z.id order by p.BZ DESC,p.id DESC"));
+    // ... unless the list has an index that gives its order whole.
+    list.setIndexedTextSorts({"bz"});
+    QVERIFY(list.pageSql(list.pagingAt(1))
+                .contains("(select id,BZ from spzl order by BZ DESC,id DESC rows 1 to 50)"));
+    list.setIndexedTextSorts({});
     list.columns().sortField = "SPMC";
 
     // A sort that names the key ends with it, without a second copy.
