@@ -1,13 +1,15 @@
 // The delivery-note list on 200,000 notes and 1,000,000 lines, as the operator meets it: the
 // window opened until its first rows show (goal < 100 ms) and until its count and the lines of
 // the first note are there too (< 400 ms; < 60 ms at 20,000 notes), a page turn (< 50 ms), a
-// title click on any column (< 700 ms), a month node of the date tree (< 30 ms), the ends of the
-// date tree (< 10 ms), and batch settlement of one customer over a year (< 300 ms).
+// title click on each of the 28 columns shown (< 700 ms), a month node of the date tree (< 30 ms),
+// the ends of the date tree (< 10 ms), and batch settlement of one customer over a year
+// (< 300 ms).
 //
 // Runs offscreen on copies of the generated account sets (BenchData.h), since it writes.
 #include "BatchSettlement.h"
 #include "BenchData.h"
 #include "DataModule.h"
+#include "DefaultColumnSets.h"
 #include "DeliveryNoteList.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
@@ -144,13 +146,23 @@ void NoteListNextPage(benchmark::State &state) {
     closeList(std::move(list));
 }
 
+// The columns a title click can sort by: every column the list shows.
+QStringList shownFields() {
+    ColumnSet columns;
+    defaultNoteColumns(columns);
+    QStringList fields;
+    for (const ColumnInfo &col : columns.columns)
+        if (col.visibility != ColumnVisibility::AlwaysHidden)
+            fields << col.fieldName;
+    return fields;
+}
+
 // Each click sorts the other way round: ascending, descending, ...
 void NoteListTitleClick(benchmark::State &state) {
-    static const QStringList fields{"LSH", "DJBH", "WLDW", "JSR", "DJJE", "YJYE", "YJQ", "YWRQ", "LRSJ", "BZ"};
     auto list = readyList(state);
     if (!list)
         return;
-    const QString field = fields.value(int(state.range(0)));
+    const QString field = shownFields().value(int(state.range(0)));
     state.SetLabel(field.toStdString());
     for (auto _ : state) {
         emit list->headerGrid()->titleClicked(field);
@@ -205,14 +217,16 @@ void BatchSettleYear(benchmark::State &state) {
     settlement.byHandler = false;
     settlement.customer = [] {
         FirebirdTransaction t(g_dm->accountSetConnection(), FirebirdTransaction::Mode::ReadOnly);
-        return t.query(QStringLiteral("select first 1 wldw from shdzb where ywrq >= '2024-1-1' "
-                                      "and ywrq <= '2024-12-31' group by wldw order by count(*) desc"))
+        return t
+            .query(QStringLiteral("select first 1 wldw from shdzb where ywrq >= '2024-1-1' "
+                                  "and ywrq <= '2024-12-31' group by wldw order by count(*) desc"))
             .value(0, 0)
             .toString();
     }();
     settlement.from = QDate(2024, 1, 1);
     settlement.to = QDate(2024, 12, 31);
-    const QString unsettle = QStringLiteral("update shdzb set yjje = 0 where wldw = '") + settlement.customer +
+    const QString unsettle = QStringLiteral("update shdzb set yjje = 0 where wldw = '") +
+                             settlement.customer +
                              QStringLiteral("' and ywrq >= '2024-1-1' and ywrq <= '2024-12-31'");
     int settled = 0;
     for (auto _ : state) {
@@ -239,7 +253,7 @@ BENCHMARK(NoteListFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoteListOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoteListOpen20k)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoteListNextPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(NoteListTitleClick)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(NoteListTitleClick)->DenseRange(0, 27)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoteListMonthNode)->Unit(benchmark::kMillisecond);
 BENCHMARK(NoteListDateTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BatchSettleYear)->Unit(benchmark::kMillisecond);
@@ -251,8 +265,10 @@ int main(int argc, char **argv) {
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral("set"));
     QDir(home.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"), home.filePath(QStringLiteral("data/main.mdb")));
-    QFile(home.filePath(QStringLiteral("data/main.mdb"))).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"),
+                home.filePath(QStringLiteral("data/main.mdb")));
+    QFile(home.filePath(QStringLiteral("data/main.mdb")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     for (const QString &set : {NotesDataSet, SmallNotesDataSet}) {
         QString error;
         const QString folder = benchAccountSet(set, &error);
