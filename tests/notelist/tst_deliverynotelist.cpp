@@ -10,13 +10,16 @@
 #include "Clock.h"
 #include "DataModule.h"
 #include "DataTableModel.h"
+#include "DeliveryForms.h"
 #include "DeliveryNoteList.h"
 #include "DeliveryNoteListForms.h"
 #include "DisplayFormat.h"
 #include "FixedClock.h"
+#include "FormRegistry.h"
 #include "FormTabBar.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
+#include "LineItemGrid.h"
 #include "ListGrid.h"
 #include "MainWindow.h"
 #include "MasterDataForms.h"
@@ -161,7 +164,10 @@ class TestDeliveryNoteList : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanup() { stopModalWatchers(); }
+    void cleanup() {
+        stopModalWatchers();
+        FormRegistry::remove("DeliveryNoteEntry");
+    }
 
     void opensFromTheMainMenu();
     void oneRunThroughTheList();
@@ -174,6 +180,7 @@ private slots:
     void commandGates();
     void amountChanges();
     void printing();
+    void entryFormFromTheList();
     void failedReadChangesNothing();
     void settingsKept();
     void batchSettlementDialog();
@@ -579,12 +586,6 @@ void TestDeliveryNoteList::commandGates_data() {
     QTest::addColumn<QString>("message");
 
     const QString all;
-    QTest::newRow("view: entry form not built") << "btnView" << 0 << "N1"
-                                                << "“查看”功能尚未完成，暂时不能使用。";
-    QTest::newRow("add: entry form not built") << "btnAdd" << 0 << "N1"
-                                               << "“添加”功能尚未完成，暂时不能使用。";
-    QTest::newRow("change: entry form not built") << "btnEdit" << 0 << "N1"
-                                                  << "“修改”功能尚未完成，暂时不能使用。";
     QTest::newRow("change an audited note") << "btnEdit" << 0 << "N3"
                                             << "单据已审核，如需修改请先反审本单！";
     QTest::newRow("add refused") << "btnAdd" << int(Permissions::DeliveryNoteAdd) << "N1"
@@ -717,6 +718,49 @@ void TestDeliveryNoteList::printing() {
     s.dialogs().clear();
     print("N3");
     QCOMPARE(s.dialogs().texts(), QStringList{"当前用户没有“打印”权限！"});
+}
+
+void TestDeliveryNoteList::entryFormFromTheList() {
+    TestSession s("tst_deliverynotelist");
+    addNotes(s);
+    QVERIFY(s.dm().loadSystemSettings());
+    iniWriteBool("chkAfterSaveAdd", "ShdXxSname", false, currentAccountSet().iniFile);
+    registerDeliveryForms();
+    auto list = openList();
+    auto other = openList();
+
+    // A note added from the list becomes its current note; the other list keeps its own.
+    other->headerGrid()->setCurrentRow(other->list().rowOfKey("N2"));
+    whenModal("FrmSonHuoDanXinXi", [&](QWidget *form) {
+        QCOMPARE(static_cast<FormBase *>(form)->displayMode(), FormBase::DisplayMode::Add);
+        the<QLineEdit>(form, "EdtWangLaiDanWei")->setText("O'Brien Ltd");
+        auto *grid = the<LineItemGrid>(form, "StrGrd1");
+        grid->setCellText(0, grid->columnOf("商品名称"), "庚品");
+        grid->setCellText(0, grid->columnOf("数量"), "3");
+        click(form, "btnSave");
+    });
+    click(list.get(), "btnAdd");
+    QCOMPARE(s.dialogs().lastMessage().text, QString("保存成功！"));
+    s.dispatchAll();
+    const QString added = s.value("select lsh from shdzb where wldw = 'O''Brien Ltd' and lsh not like 'N%'");
+    QVERIFY(!added.isEmpty());
+    QCOMPARE(list->currentSerialKey(), added);
+    QCOMPARE(lineNames(*list), QStringList{"庚品"});
+    QCOMPARE(other->currentSerialKey(), QString("N2"));
+    QCOMPARE(keys(*other).last(), added);
+
+    // 查看 and 修改 open the current note in their modes.
+    QStringList opened;
+    const auto record = [&](QWidget *form) {
+        auto *entry = static_cast<FormBase *>(form);
+        opened << entry->recordKey() + '/' + QString::number(int(entry->displayMode()));
+        static_cast<QDialog *>(form)->reject();
+    };
+    whenModal("FrmSonHuoDanXinXi", record);
+    click(list.get(), "btnView");
+    whenModal("FrmSonHuoDanXinXi", record);
+    click(list.get(), "btnEdit");
+    QCOMPARE(opened, QStringList({added + "/1", added + "/4"}));
 }
 
 void TestDeliveryNoteList::failedReadChangesNothing() {
