@@ -675,43 +675,33 @@ void DeliveryNoteList::unauditNote() {
 }
 
 void DeliveryNoteList::changeReceived() {
-    if (!hasCurrentNote() || !allowed(Permissions::DeliveryNoteReceipt, QStringLiteral("已收金额修改")))
-        return;
-    if (currentValue(QStringLiteral("YX")).toInt() != 1) {
-        showInfo(QStringLiteral("此单据已作废！"));
-        return;
-    }
-    const int decimals = systemSettings().amountDecimals;
-    const QString balance = formatNumber(decimals, currentValue(QStringLiteral("YJYE")).value<Money>());
-    QString input = formatNumber(decimals, currentValue(QStringLiteral("YJJE")).value<Money>());
-    if (!inputBox(NoteListCommands::amountPrompt(NoteListCommands::Amount::Received, balance), input))
-        return;
-    QString refusal;
-    const std::optional<Money> amount = NoteListCommands::amountFromInput(input, &refusal);
-    if (!amount) {
-        showInfo(refusal);
-        return;
-    }
-    showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                 .setReceived(currentSerialKey(), *amount)
-                 .message);
+    changeAmount(NoteListCommands::Amount::Received);
 }
 
 void DeliveryNoteList::changeDiscount() {
-    if (!hasCurrentNote() || !allowed(Permissions::DeliveryNoteDiscount, QStringLiteral("优惠金额修改")))
+    changeAmount(NoteListCommands::Amount::Discount);
+}
+
+// Both amounts of a valid note; the discount of an audited note stays as it was audited.
+void DeliveryNoteList::changeAmount(NoteListCommands::Amount which) {
+    const bool received = which == NoteListCommands::Amount::Received;
+    if (!hasCurrentNote()
+        || !allowed(received ? Permissions::DeliveryNoteReceipt : Permissions::DeliveryNoteDiscount,
+                    received ? QStringLiteral("已收金额修改") : QStringLiteral("优惠金额修改")))
         return;
     if (currentValue(QStringLiteral("YX")).toInt() != 1) {
         showInfo(QStringLiteral("此单据已作废！"));
         return;
     }
-    if (currentValue(QStringLiteral("YSH")).toInt() != 0) {
+    if (!received && currentValue(QStringLiteral("YSH")).toInt() != 0) {
         showInfo(QStringLiteral("单据已审核，如需修改请先反审本单！"));
         return;
     }
     const int decimals = systemSettings().amountDecimals;
     const QString balance = formatNumber(decimals, currentValue(QStringLiteral("YJYE")).value<Money>());
-    QString input = formatNumber(decimals, currentValue(QStringLiteral("YHJE")).value<Money>());
-    if (!inputBox(NoteListCommands::amountPrompt(NoteListCommands::Amount::Discount, balance), input))
+    QString input = formatNumber(
+        decimals, currentValue(received ? QStringLiteral("YJJE") : QStringLiteral("YHJE")).value<Money>());
+    if (!inputBox(NoteListCommands::amountPrompt(which, balance), input))
         return;
     QString refusal;
     const std::optional<Money> amount = NoteListCommands::amountFromInput(input, &refusal);
@@ -719,8 +709,9 @@ void DeliveryNoteList::changeDiscount() {
         showInfo(refusal);
         return;
     }
-    showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                 .setDiscount(currentSerialKey(), *amount)
+    NoteListCommands commands(*DataModule::instance(), handle(), m_list.columns());
+    showInfo((received ? commands.setReceived(currentSerialKey(), *amount)
+                       : commands.setDiscount(currentSerialKey(), *amount))
                  .message);
 }
 

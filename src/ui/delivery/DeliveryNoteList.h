@@ -4,6 +4,7 @@
 #include "ColumnSet.h"
 #include "DataTable.h"
 #include "FormBase.h"
+#include "NoteListCommands.h"
 #include "NoteListFilter.h"
 #include "PagedList.h"
 
@@ -122,6 +123,7 @@ private:
     void printNote();
     void changeReceived();
     void changeDiscount();
+    void changeAmount(NoteListCommands::Amount which);
     void batchSettle();
 
     // Merging
