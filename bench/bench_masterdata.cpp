@@ -2,7 +2,7 @@
 // partners, 200,000 notes), through the same calls the list windows make:
 //   MasterListOpen        tree + count + first page in one read (goal < 150 ms)
 //   MasterListNextPage    the next page, no count (goal < 50 ms)
-//   MasterListTitleClick  a title click on each product column: one page in the new order (< 200 ms)
+//   MasterListTitleClick  a title click on each product and partner column: one page in the new order (< 200 ms)
 //   MasterListSearch      包含 on the product names: count + first page (< 150 ms)
 //   PartnerRename         renaming / re-categorising a partner with 20,000 notes, whose copies the
 //                         triggers rewrite (< 3 s)
@@ -42,14 +42,16 @@ struct ListKind {
     const char *table;
     const char *categories;
     DefaultColumns columns;
+    QStringList indexedTextSorts; // as MasterDataKind has them
 };
-const ListKind Kinds[] = {{"spzl", "spfl", defaultProductColumns},
-                          {"wldwzl", "wldwfl", defaultPartnerColumns},
-                          {"ygzl", "ygfl", defaultEmployeeColumns}};
+const ListKind Kinds[] = {{"spzl", "spfl", defaultProductColumns, {QStringLiteral("BZ")}},
+                          {"wldwzl", "wldwfl", defaultPartnerColumns, {}},
+                          {"ygzl", "ygfl", defaultEmployeeColumns, {}}};
 
 PagedList makeList(const ListKind &kind) {
     PagedList list(QString::fromLatin1(kind.table), QStringLiteral("id"));
     kind.columns(list.columns());
+    list.setIndexedTextSorts(kind.indexedTextSorts);
     list.columns().loadLayout(QString()); // no layout file: the defaults, as on a new account set
     return list;
 }
@@ -86,9 +88,10 @@ void MasterListNextPage(benchmark::State &state) {
 }
 
 void MasterListTitleClick(benchmark::State &state) {
-    PagedList list = makeList(Kinds[0]);
+    const ListKind &kind = Kinds[state.range(0)];
+    PagedList list = makeList(kind);
     list.load(*g_dm, list.pagingAt(1), PagedList::Count::Recount);
-    const ColumnInfo &col = list.columns().columns[state.range(0)];
+    const ColumnInfo &col = list.columns().columns[state.range(1)];
     const QString field = col.fieldName;
     for (auto _ : state) {
         // Each click turns the direction; both directions are measured in turn.
@@ -96,7 +99,7 @@ void MasterListTitleClick(benchmark::State &state) {
         if (!list.load(*g_dm, list.paging(), PagedList::Count::Keep))
             state.SkipWithError("sorted page failed");
     }
-    state.SetLabel(("spzl " + field).toStdString());
+    state.SetLabel((QString::fromLatin1(kind.table) + u' ' + field).toStdString());
 }
 
 void MasterListSearch(benchmark::State &state) {
@@ -145,7 +148,14 @@ void PartnerRename(benchmark::State &state) {
 
 BENCHMARK(MasterListOpen)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(MasterListNextPage)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(MasterListTitleClick)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+// Every column of the product and the partner list.
+BENCHMARK(MasterListTitleClick)
+    ->Apply([](benchmark::internal::Benchmark *b) {
+        for (int kind = 0; kind < 2; ++kind)
+            for (int column = 0; column < makeList(Kinds[kind]).columns().columns.size(); ++column)
+                b->Args({kind, column});
+    })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MasterListSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(PartnerRename)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(4);
 

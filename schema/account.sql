@@ -551,6 +551,11 @@ insert into ygzl (id, ygxm, kdl, qx) values (1, '默认员工', 1,
 create descending index idx_spzl_spmc_desc on spzl (spmc, id);
 create descending index idx_wldwzl_dwmc_desc on wldwzl (dwmc, id);
 create descending index idx_ygzl_ygxm_desc on ygzl (ygxm, id);
+-- A product's 备注 holds up to 500 characters: sorting 50,000 of them, even by their first 100
+-- characters, took a title click a quarter to over half a second. The list walks these instead
+-- and sorts the remark whole.
+create index idx_spzl_bz_id on spzl (bz, id);
+create descending index idx_spzl_bz_id_desc on spzl (bz, id);
 
 -- Delivery-note entry ---------------------------------------------------------------------
 -- The price rules "最后销售价" and "当前单位最后销售价" take the price of the latest line of a

@@ -18,7 +18,8 @@ const MasterDataKind &MasterDataKind::products() {
                                      Permissions::ProductDelete,
                                      Permissions::ProductExport,
                                      QStringLiteral("商品资料"),
-                                     defaultProductColumns};
+                                     defaultProductColumns,
+                                     {QStringLiteral("BZ")}};
     return kind;
 }
 
@@ -38,7 +39,8 @@ const MasterDataKind &MasterDataKind::partners() {
                                      Permissions::PartnerDelete,
                                      Permissions::PartnerExport,
                                      QStringLiteral("往来单位"),
-                                     defaultPartnerColumns};
+                                     defaultPartnerColumns,
+                                     {}};
     return kind;
 }
 
@@ -58,6 +60,7 @@ const MasterDataKind &MasterDataKind::employees() {
                                      Permissions::EmployeeDelete,
                                      Permissions::EmployeeExport,
                                      QStringLiteral("员工资料"),
-                                     defaultEmployeeColumns};
+                                     defaultEmployeeColumns,
+                                     {}};
     return kind;
 }

@@ -3,6 +3,7 @@
 #include "DefaultColumnSets.h"
 
 #include <QString>
+#include <QStringList>
 
 // One kind of master data - products, partners or employees - as its list, its record form and
 // its category commands see it. The three lists are one window class over these three values.
@@ -23,6 +24,9 @@ struct MasterDataKind {
     quint8 exportPermission = 0;
     QString permissionPrefix; // "商品资料": "当前用户没有“商品资料添加”权限！"
     DefaultColumns defaultColumns = nullptr;
+    // Long text columns the account set has indexes for, sorted whole by walking them
+    // (PagedList::setIndexedTextSorts).
+    QStringList indexedTextSorts;
 
     static const MasterDataKind &products();
     static const MasterDataKind &partners();

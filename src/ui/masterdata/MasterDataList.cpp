@@ -73,6 +73,7 @@ bool firstPacketRow(const Command &command, DataTable &table) {
 
 MasterDataList::MasterDataList(const MasterDataKind &kind, QWidget *parent)
     : FormBase(parent), m_kind(kind), m_list(kind.recordTable, QStringLiteral("id")) {
+    m_list.setIndexedTextSorts(kind.indexedTextSorts);
     setObjectName(kind.listObjectName);
     setWindowTitle(kind.listCaption);
     setSizeGripEnabled(true);
