@@ -41,3 +41,38 @@ QString benchAccountSet(const QString &name, QString *error) {
     }
     return folder + u'/';
 }
+
+namespace {
+
+// Copies `from` to `to` as a file the program may write.
+bool copyWritable(const QString &from, const QString &to, QString *error) {
+    if (!QFile::copy(from, to)) {
+        *error = QStringLiteral("cannot copy %1 to %2").arg(from, to);
+        return false;
+    }
+    QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets, QString *error) {
+    const QDir dir(home);
+    dir.mkpath(QStringLiteral("set"));
+    dir.mkpath(QStringLiteral("data"));
+    if (!copyWritable(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"), dir.filePath(QStringLiteral("data/main.mdb")),
+                      error))
+        return false;
+    for (const auto &[set, folder] : accountSets) {
+        const QString source = benchAccountSet(set, error);
+        if (source.isEmpty())
+            return false;
+        const QString target = dir.filePath(QStringLiteral("data/") + folder + u'/');
+        dir.mkpath(target);
+        if (!copyWritable(source + QStringLiteral("data.mdb"), target + QStringLiteral("data.mdb"), error) ||
+            !copyWritable(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"), target + QStringLiteral("dymb.mdb"),
+                          error))
+            return false;
+    }
+    return true;
+}

@@ -2,7 +2,10 @@
 
 #include "DataGenerator.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The generated account sets the benchmarks run on, kept under build/bench-data/<name>/ and
 // made on first use (a few minutes each), so that every benchmark measures the same data.
@@ -20,3 +23,11 @@ DataGeneratorOptions benchDataOptions(const QString &name);
 // not exist yet; the environment variable LUMORA_BENCH_DATA names another folder for the
 // default set. Empty, with `error` set, when it cannot be made.
 QString benchAccountSet(const QString &name, QString *error);
+
+// Lays out a program folder at `home` for a benchmark that writes: the account-set list and, for
+// each pair, a copy of the generated account set `first` (made when missing) in data/`second`/
+// with a template store. The generated sets stay as they were made.
+//
+//     QTemporaryDir home;
+//     if (!makeBenchHome(home.path(), {{LargeMasterDataSet, "bench"}}, &error)) ...
+bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets, QString *error);

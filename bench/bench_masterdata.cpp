@@ -162,19 +162,11 @@ BENCHMARK(PartnerRename)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QString error;
-    const QString folder = benchAccountSet(LargeMasterDataSet, &error);
-    if (folder.isEmpty()) {
+    QTemporaryDir home;
+    if (!makeBenchHome(home.path(), {{LargeMasterDataSet, QStringLiteral("bench")}}, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    QTemporaryDir home;
-    QDir(home.path()).mkpath("data/bench");
-    QDir(home.path()).mkpath("set");
-    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"), home.filePath("data/main.mdb"));
-    QFile::copy(folder + "data.mdb", home.filePath("data/bench/data.mdb"));
-    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"), home.filePath("data/bench/dymb.mdb"));
-    for (const char *f : {"data/main.mdb", "data/bench/data.mdb", "data/bench/dymb.mdb"})
-        QFile(home.filePath(f)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 
     ScriptedDialogService dialogs;
     initAppPaths({"lumora-bench-masterdata", "--home", home.path()});

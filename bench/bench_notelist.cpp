@@ -263,25 +263,11 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("set"));
-    QDir(home.path()).mkpath(QStringLiteral("data"));
-    QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"),
-                home.filePath(QStringLiteral("data/main.mdb")));
-    QFile(home.filePath(QStringLiteral("data/main.mdb")))
-        .setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    for (const QString &set : {NotesDataSet, SmallNotesDataSet}) {
-        QString error;
-        const QString folder = benchAccountSet(set, &error);
-        if (folder.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        const QString target = home.filePath(QStringLiteral("data/") + set + u'/');
-        QDir().mkpath(target);
-        QFile::copy(folder + QStringLiteral("data.mdb"), target + QStringLiteral("data.mdb"));
-        QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"), target + QStringLiteral("dymb.mdb"));
-        for (const char *f : {"data.mdb", "dymb.mdb"})
-            QFile(target + QLatin1String(f)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QString error;
+    if (!makeBenchHome(home.path(), {{NotesDataSet, NotesDataSet}, {SmallNotesDataSet, SmallNotesDataSet}},
+                       &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
     ScriptedDialogService dialogs;
     initAppPaths({QStringLiteral("lumora-bench-notelist"), QStringLiteral("--home"), home.path()});

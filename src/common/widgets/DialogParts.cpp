@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 QWidget *makeCaptionBanner(QWidget *dialog, const char *panelName, const char *titleName, const QString &text,
@@ -37,4 +38,12 @@ QLabel *makeHintLabel(QWidget *parent, const char *name, const QString &text) {
     label->setObjectName(QLatin1String(name));
     label->setStyleSheet(QStringLiteral("color: red;"));
     return label;
+}
+
+QPushButton *makePickButton(QWidget *parent, const char *name) {
+    auto *b = new QPushButton(QStringLiteral(">>"), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 24);
+    return b;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // The pieces the small dialogs share, each placed by the dialog's own layout.
@@ -15,3 +16,6 @@ QWidget *makeCaptionBanner(QWidget *dialog, const char *panelName, const char *t
 QLabel *makeFieldLabel(QWidget *parent, const char *name, const QString &text);
 // A red hint under a field.
 QLabel *makeHintLabel(QWidget *parent, const char *name, const QString &text);
+// The narrow ">>" button beside a field that picks its value from a list; never the default
+// button, so Enter in the dialog keeps its own meaning.
+QPushButton *makePickButton(QWidget *parent, const char *name);

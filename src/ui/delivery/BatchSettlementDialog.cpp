@@ -20,14 +20,6 @@
 
 namespace {
 
-QPushButton *pickButton(QWidget *parent, const char *name) {
-    auto *b = new QPushButton(QStringLiteral(">>"), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 24);
-    return b;
-}
-
 QDateEdit *dateEdit(QWidget *parent, const char *name) {
     auto *e = new QDateEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -55,13 +47,13 @@ BatchSettlementDialog::BatchSettlementDialog(QWidget *parent) : FormBase(parent)
     m_customerCheck->setChecked(true);
     m_customerEdit = new QLineEdit(this);
     m_customerEdit->setObjectName(QStringLiteral("EdtKeHuMin"));
-    m_customerButton = pickButton(this, "btnKeHu");
+    m_customerButton = makePickButton(this, "btnKeHu");
     m_handlerCheck = new QCheckBox(QStringLiteral("经手人"), this);
     m_handlerCheck->setObjectName(QStringLiteral("chkJinSouRen"));
     m_handlerCheck->setChecked(true);
     m_handlerEdit = new QLineEdit(this);
     m_handlerEdit->setObjectName(QStringLiteral("EdtJinSouRen"));
-    m_handlerButton = pickButton(this, "btnJinSouRen");
+    m_handlerButton = makePickButton(this, "btnJinSouRen");
     m_periodBox = new QComboBox(this);
     m_periodBox->setObjectName(QStringLiteral("cbbRq"));
     m_periodBox->addItems(QuickPeriod::names());

@@ -17,14 +17,6 @@
 
 namespace {
 
-QPushButton *pickButton(QWidget *parent, const char *name) {
-    auto *b = new QPushButton(QStringLiteral(">>"), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 24);
-    return b;
-}
-
 QLineEdit *readOnlyEdit(QWidget *parent, const char *name) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -54,8 +46,8 @@ ViewByChooser::ViewByChooser(const Source &source, QWidget *parent) : FormBase(p
     m_categoryRadio->setObjectName(QStringLiteral("RBtnFenLei"));
     m_nameEdit = readOnlyEdit(this, "EdtMinCen");
     m_pathEdit = readOnlyEdit(this, "EdtLbPath");
-    m_nameButton = pickButton(this, "btnPickName");
-    m_categoryButton = pickButton(this, "btnPickCategory");
+    m_nameButton = makePickButton(this, "btnPickName");
+    m_categoryButton = makePickButton(this, "btnPickCategory");
     m_subcategoriesCheck = new QCheckBox(QStringLiteral("含子分类"), this);
     m_subcategoriesCheck->setObjectName(QStringLiteral("ChkHzfl"));
     auto *okButton = new QPushButton(QStringLiteral("确定"), this);
