@@ -60,7 +60,7 @@ bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>>
     const QDir dir(home);
     dir.mkpath(QStringLiteral("set"));
     dir.mkpath(QStringLiteral("data"));
-    if (!copyWritable(QStringLiteral(LUMORA_BIN_DIR "/data/main.mdb"), dir.filePath(QStringLiteral("data/main.mdb")),
+    if (!copyWritable(QStringLiteral(LUMORA_SETTINGS_DB), dir.filePath(QStringLiteral("data/main.mdb")),
                       error))
         return false;
     for (const auto &[set, folder] : accountSets) {

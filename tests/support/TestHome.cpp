@@ -26,10 +26,13 @@ bool copyFolder(const QString &from, const QString &to) {
 
 TestHome::TestHome() {
     const QString bin = builtProgramFolder();
-    QVERIFY2(QFile::exists(bin + "data/main.mdb"), "build the databases first (target lumora_databases)");
+    // The schema's settings database, not the program folder's: running the program lists the
+    // demonstration account set there.
+    const QString settings = QStringLiteral(LUMORA_SETTINGS_DB);
+    QVERIFY2(QFile::exists(settings), "build the databases first (target lumora_databases)");
     QDir(m_dir.path()).mkpath("data");
     QDir(m_dir.path()).mkpath("set");
-    QVERIFY(QFile::copy(bin + "data/main.mdb", path() + "data/main.mdb"));
+    QVERIFY(QFile::copy(settings, path() + "data/main.mdb"));
     QVERIFY(copyFolder(bin + "defzt", path() + "defzt"));
 }
 

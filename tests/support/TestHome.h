@@ -4,8 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh program folder for one test: a copy of the built data/main.mdb and defzt/, and an
-// empty set/. Removed with the object.
+// A fresh program folder for one test: a copy of the schema's settings database (as data/main.mdb)
+// and of the built defzt/, and an empty set/. Removed with the object.
 class TestHome final {
 public:
     TestHome();
