@@ -73,7 +73,7 @@ void ReadTextCountAndPage(benchmark::State &state) {
     for (auto _ : state) {
         VariantArray results;
         if (!g_dm->readText(list({Count, Page}), results, Permissions::NoneNeeded))
-            state.SkipWithError("dmGetSj2 failed");
+            state.SkipWithError("readText failed");
         benchmark::DoNotOptimize(results);
     }
 }
@@ -140,7 +140,7 @@ void ReadTextMonthlyOneYear(benchmark::State &state) {
     for (auto _ : state) {
         VariantArray results;
         if (!g_dm->readText(list({monthly("2025-1-1", "2025-12-31")}), results, Permissions::NoneNeeded))
-            state.SkipWithError("dmGetSj2 failed");
+            state.SkipWithError("readText failed");
     }
 }
 
@@ -148,7 +148,7 @@ void ReadTextMonthlyAllYears(benchmark::State &state) {
     for (auto _ : state) {
         VariantArray results;
         if (!g_dm->readText(list({monthly("2019-1-1", "2025-12-31")}), results, Permissions::NoneNeeded))
-            state.SkipWithError("dmGetSj2 failed");
+            state.SkipWithError("readText failed");
     }
 }
 

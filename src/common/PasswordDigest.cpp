@@ -50,7 +50,7 @@ QByteArray passwordBytes(const QString &password) {
     Cp936Converter converter;
     if (!converter.isValid()) {
         // Without the code page only ASCII passwords can still be digested as Windows does.
-        qWarning("PasswordBytes: no CP936/GBK conversion available; using UTF-8");
+        qWarning("passwordDigest: no CP936/GBK conversion available; using UTF-8");
         return password.toUtf8();
     }
 

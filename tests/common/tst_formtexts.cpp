@@ -24,8 +24,8 @@ public:
         auto *groupLayout = new QVBoxLayout(group);
         layout->addWidget(group);
 
-        edtName = add<QLineEdit>(groupLayout, "EdtName");
-        edtName->setText(QStringLiteral("  张三 \t"));
+        nameEdit = add<QLineEdit>(groupLayout, "EdtName");
+        nameEdit->setText(QStringLiteral("  张三 \t"));
         memo = add<QTextEdit>(groupLayout, "MemBeiZu");
         memo->setHtml(QStringLiteral("&nbsp; <b>粗体</b> 正文 <br><br>"));
         plain = add<QPlainTextEdit>(layout, "MemPlain");
@@ -56,7 +56,7 @@ public:
         return widget;
     }
 
-    QLineEdit *edtName;
+    QLineEdit *nameEdit;
     QTextEdit *memo;
     QPlainTextEdit *plain;
     QComboBox *editableCombo;
@@ -96,7 +96,7 @@ void TestFormTexts::checkUntouched() {
 void TestFormTexts::trimTouchesOnlyTextsAndKeepsFormatting() {
     SampleForm &form = *m_form;
     trimAllTexts(&form);
-    QCOMPARE(form.edtName->text(), QString("张三"));
+    QCOMPARE(form.nameEdit->text(), QString("张三"));
     QCOMPARE(form.memo->toPlainText(), QString("粗体 正文"));
     QTextCursor cursor(form.memo->document());
     cursor.setPosition(1); // after the first character of the bold word
@@ -112,7 +112,7 @@ void TestFormTexts::trimTouchesOnlyTextsAndKeepsFormatting() {
 void TestFormTexts::clearEmptiesTextsAndResetsNumbers() {
     SampleForm &form = *m_form;
     clearAllTexts(&form);
-    QCOMPARE(form.edtName->text(), QString());
+    QCOMPARE(form.nameEdit->text(), QString());
     QCOMPARE(form.memo->toPlainText(), QString());
     QCOMPARE(form.plain->toPlainText(), QString());
     QCOMPARE(form.editableCombo->currentText(), QString());
@@ -125,7 +125,7 @@ void TestFormTexts::clearEmptiesTextsAndResetsNumbers() {
 void TestFormTexts::readOnlyReachesEveryEditor() {
     SampleForm &form = *m_form;
     setAllReadOnly(&form);
-    QVERIFY(form.edtName->isReadOnly());
+    QVERIFY(form.nameEdit->isReadOnly());
     QVERIFY(form.memo->isReadOnly());
     QVERIFY(form.plain->isReadOnly());
     QVERIFY(form.spin->isReadOnly());
@@ -146,11 +146,11 @@ void TestFormTexts::nullFormIsIgnored() {
 void TestFormTexts::alreadyTrimmedTextsStayUnchanged() {
     // Texts already trimmed stay exactly as they are, with the edit's undo history untouched.
     SampleForm &form = *m_form;
-    form.edtName->setText(QStringLiteral("李四"));
+    form.nameEdit->setText(QStringLiteral("李四"));
     form.plain->setPlainText(QStringLiteral("一行"));
     form.plain->document()->clearUndoRedoStacks();
     trimAllTexts(&form);
-    QCOMPARE(form.edtName->text(), QString("李四"));
+    QCOMPARE(form.nameEdit->text(), QString("李四"));
     QVERIFY(!form.plain->document()->isUndoAvailable());
 }
 

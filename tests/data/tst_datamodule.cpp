@@ -114,7 +114,7 @@ void TestDataModule::init() {
     m_workingDir = QDir::currentPath();
     m_home = new TestHome;
     m_home->addAccountSet("t");
-    initAppPaths({"tst_dm1", "--home", m_home->path()});
+    initAppPaths({"tst_datamodule", "--home", m_home->path()});
     setCurrentAccountSet(QStringLiteral("测试账套"), "t");
     systemSettings() = SystemSettings();
     currentOperator() = Operator();

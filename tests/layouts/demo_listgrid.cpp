@@ -1,5 +1,5 @@
 // A window with the two grids of the delivery-note list, for looking at them as a user would
-// (not a test, not installed):  demo_lumgrid [--scroll]
+// (not a test, not installed):  demo_listgrid [--scroll]
 #include "DataTable.h"
 #include "DefaultColumnSets.h"
 #include "GlobalInfo.h"

@@ -77,7 +77,7 @@ private slots:
     void sortArrowsAndButtonCaption();
 
     void sqlAndLookups();
-    void formatCdsSetsDisplayFormats();
+    void applyDisplayFormatsSetsFormats();
     void displayFormatTexts_data();
     void displayFormatTexts();
 
@@ -320,7 +320,7 @@ void TestColumnSet::sqlAndLookups() {
              (QStringList{"SPMC=商品名称", "XHGG=型号规格", "DW=单位", "DJ=单价", "BZ=备注", "JM=简码"}));
 }
 
-void TestColumnSet::formatCdsSetsDisplayFormats() {
+void TestColumnSet::applyDisplayFormatsSetsFormats() {
     systemSettings().amountDecimals = 3;
     ColumnSet cols;
     defaultNoteColumns(cols);
