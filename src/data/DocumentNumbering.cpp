@@ -55,6 +55,14 @@ qint64 highestOfLength(FirebirdTransaction &transaction, const QString &view, co
     return -1;
 }
 
+// Whether a running number of `digits` digits can go no higher; with none, every number is longer.
+bool ranOut(qint64 highest, int digits) {
+    qint64 allNines = 0;
+    for (int i = 0; i < digits; ++i)
+        allNines = allNines * 10 + 9;
+    return digits == 0 || highest == allNines;
+}
+
 } // namespace
 
 NumberingRule defaultNumberingRule(const QString &key) {
@@ -124,12 +132,15 @@ bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &r
     QString sql;
     try {
         qint64 highest = highestOfLength(transaction, view, prefix, ruleLength, false, sql);
-        // Longer numbers exist only once the rule's digits ran out; look while they go on.
-        for (int length = ruleLength + 1; length <= MaxNumberLength; ++length) {
-            const qint64 longer = highestOfLength(transaction, view, prefix, length, true, sql);
+        // A longer number is this rule's own only once its digits ran out (…9999, then 10000).
+        // Before that it belongs to another rule sharing the prefix: a day rule's No-20111115001
+        // is no overflow of the month rule's No-201111.
+        for (int length = ruleLength; length < MaxNumberLength && ranOut(highest, length - int(prefix.size()));
+             ++length) {
+            const qint64 longer = highestOfLength(transaction, view, prefix, length + 1, true, sql);
             if (longer < 0)
                 break;
-            highest = std::max(highest, longer);
+            highest = longer;
         }
         number = formatDocumentNumber(rule, today, std::max<qint64>(highest, 0) + 1);
         return true;

@@ -156,6 +156,9 @@ void TestNumbering::otherNumbersDoNotDisturb() {
     addNote(next());
     setRule("No-", "4204");
     QCOMPARE(next(), QString("No-2011110006"));
+    // Nor when the day has no leading zero: No-201111 + 15001 is a day rule's number too.
+    addNote("No-20111115001");
+    QCOMPARE(next(), QString("No-2011110006"));
 }
 
 void TestNumbering::prefixWithSpecialCharacters() {
