@@ -423,16 +423,6 @@ void TestMasterDataList::merging() {
                                 "insert into spzl (id, spmc) values ('6', '己品')"},
                                {selectBack + " where id in ('5', '6') order by id"}, error, cmd,
                                Permissions::DeliveryNoteAdd));
-    } else if (change == "add two") {
-        // Products added with a delivery note: one command, one packet of both.
-        Command cmd;
-        cmd.messageId = MessageIds::RecordAdded;
-        cmd.param1 = "SPZL";
-        QString error;
-        QVERIFY(s.dm().execute({"insert into spzl (id, spmc) values ('5', '戊品')",
-                                "insert into spzl (id, spmc) values ('6', '己品')"},
-                               {selectBack + " where id in ('5', '6') order by id"}, error, cmd,
-                               Permissions::DeliveryNoteAdd));
     } else if (change == "partner") {
         QVERIFY(
             store.addRecord("wldwzl", {{"dwmc", "'甲品'"}}, "select * from wldwzl", Permissions::PartnerAdd)
