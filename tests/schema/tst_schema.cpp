@@ -251,6 +251,10 @@ void TestSchema::renamesKeepOldNotes() {
     QCOMPARE(q.value(2).toString(), QString("张三"));
     QVERIFY(q.value(3).isNull()); // the note names nobody on file any more
     QVERIFY(q.value(4).isNull());
+    QVERIFY(q.exec("select max(wldwlbbh), max(jsrlbbh) from shdmxst where lsh = 'L1'"));
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).isNull()); // nor do its lines
+    QVERIFY(q.value(1).isNull());
     // The old note can still be audited, and the renamed records deleted.
     exec("update shdzb set ysh = 1 where lsh = 'L1'");
     exec("delete from wldwzl where id = 'W1'");
