@@ -292,8 +292,8 @@ begin
 end^
 
 -- The categories alone change only through the partner and employee triggers, which rewrite the
--- lines themselves in one statement: a note by note cascade took a partner with 20,000 notes
--- 3.7 s to re-categorise.
+-- lines themselves in one statement rather than one statement per note (20,000 for a busy
+-- customer).
 create trigger shdzb_au for shdzb after update position 0 as
 begin
     if (new.djbh is distinct from old.djbh or new.ddh is distinct from old.ddh
