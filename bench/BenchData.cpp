@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -23,11 +24,18 @@ QString benchAccountSet(const QString &name, QString *error) {
     if (name == NotesDataSet)
         folder = qEnvironmentVariable("LUMORA_BENCH_DATA", folder);
     const QString file = folder + QStringLiteral("/data.mdb");
+    const QString emptyAccountSet = QStringLiteral(LUMORA_BIN_DIR "/defzt/data.mdb");
+    // The build makes the empty account set again whenever the schema changes; a data set older than
+    // it lacks the new indexes and triggers, and would measure the old schema.
+    if (QFile::exists(file) && QFileInfo(file).lastModified() < QFileInfo(emptyAccountSet).lastModified()) {
+        std::fprintf(stderr, "%s predates the schema: ", qPrintable(file));
+        QFile::remove(file);
+    }
     if (!QFile::exists(file)) {
         std::fprintf(stderr, "generating %s...\n", qPrintable(file));
         QDir().mkpath(folder);
         QFile::remove(file + QStringLiteral(".part"));
-        if (!QFile::copy(QStringLiteral(LUMORA_BIN_DIR "/defzt/data.mdb"), file + QStringLiteral(".part"))) {
+        if (!QFile::copy(emptyAccountSet, file + QStringLiteral(".part"))) {
             *error = QStringLiteral("cannot copy defzt/data.mdb");
             return {};
         }
