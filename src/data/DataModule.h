@@ -117,7 +117,7 @@ public:
     // already).
     bool logIn(const QString &userName, const QString &passwordDigest, QString &message);
 
-    // Documents (DataModuleDocuments.cpp) ----------------------------------------------------------
+    // Documents (DataModuleDocuments.cpp) ----------------------------------------------------
     // Each runs in one transaction on accountSetConnection after the permission test; on any failure
     // nothing of it remains, `error` says why and no command is queued. After the commit the
     // follow-up queries fill cmd.packets and the command is queued. A true result may still

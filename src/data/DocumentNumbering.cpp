@@ -135,8 +135,8 @@ bool nextDocumentNumber(FirebirdTransaction &transaction, const NumberingRule &r
         // A longer number is this rule's own only once its digits ran out (…9999, then 10000).
         // Before that it belongs to another rule sharing the prefix: a day rule's No-20111115001
         // is no overflow of the month rule's No-201111.
-        for (int length = ruleLength; length < MaxNumberLength && ranOut(highest, length - int(prefix.size()));
-             ++length) {
+        for (int length = ruleLength;
+             length < MaxNumberLength && ranOut(highest, length - int(prefix.size())); ++length) {
             const qint64 longer = highestOfLength(transaction, view, prefix, length + 1, true, sql);
             if (longer < 0)
                 break;
