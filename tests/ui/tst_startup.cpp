@@ -2,6 +2,8 @@
 // login, the ready main window, the menu commands on the account set, and closing.
 #include "AccountSetChooser.h"
 #include "DataModule.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
 #include "FirebirdConnection.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
@@ -19,6 +21,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -131,6 +135,14 @@ void TestStartUp::startUpToTheReadyWindow() {
                   "公司甲\r\n==\r\n");
     }
 
+    // The start page opens first, behind the chooser; a plain window stands in for it.
+    FormRegistry::add(QStringLiteral("GraphicMenu"), [](QWidget *parent) {
+        auto *page = new FormBase(parent);
+        page->setObjectName(QStringLiteral("StartPageStandIn"));
+        page->setWindowTitle(QStringLiteral("图形菜单"));
+        return page;
+    });
+    const auto unregister = qScopeGuard([] { FormRegistry::remove(QStringLiteral("GraphicMenu")); });
     MainWindow window(*m_dm);
     QSignalSpy finished(&window, &MainWindow::startUpFinished);
     int listed = 0;
@@ -170,12 +182,16 @@ void TestStartUp::startUpToTheReadyWindow() {
     QCOMPARE(names, QStringList{QStringLiteral("默认员工")});
     QCOMPARE(loginMessages, (QStringList{QStringLiteral("此用户不存在！"), QStringLiteral("用户密码错误！"),
                                          QStringLiteral("此用户不存在！")}));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora送货单管理助手_单机版 V11.11.7"));
+    // A maximised child window's title follows the program's, as the frame shows it.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora送货单管理助手_单机版 V11.11.7 - [图形菜单]"));
     QCOMPARE(child<QLabel>(&window, "statePanel0")->text(), QStringLiteral("当前账套： 公司甲"));
     QCOMPARE(child<QLabel>(&window, "statePanel1")->text(), QStringLiteral("登录操作员： 默认员工"));
     QCOMPARE(currentOperator().name, QStringLiteral("默认员工"));
     QVERIFY(window.findChild<QAction *>(QStringLiteral("actBackup"))->isVisible());
     QVERIFY(window.isVisible());
+    const QList<QMdiSubWindow *> opened = window.mdiArea()->subWindowList();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first()->widget()->objectName(), QStringLiteral("StartPageStandIn"));
 
     // The last operator is remembered for this account set.
     QCOMPARE(iniReadString(QStringLiteral("LastUser"), QStringLiteral("FrmDenLu"),
