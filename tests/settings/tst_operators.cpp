@@ -295,6 +295,18 @@ void TestOperators::ownPassword() {
     // The data module still knows the operator.
     QStringList names;
     QVERIFY(OperatorAdministration(m_set->dm()).operatorNames(names));
+
+    // Taken off the operators meanwhile: the data module no longer knows the operator, the password
+    // stays and the operator hears why.
+    m_set->execute("update ygzl set kdl = 0 where ygxm = '" + Me + "'");
+    m_dialogs->queueInput(QStringLiteral("mine"));
+    m_dialogs->queueInput(QStringLiteral("other"));
+    m_dialogs->queueInput(QStringLiteral("other"));
+    click(dialog.get(), "btnPassword");
+    QCOMPARE(m_dialogs->lastMessage().text, errorText(QStringLiteral("修改用户密码失败!错误：此用户不存在！"),
+                                                      ErrorNumbers::OperatorOwnPasswordFailed));
+    QCOMPARE(employee(Me).value(1).toString(), passwordDigest(QStringLiteral("mine")));
+    QCOMPARE(currentOperator().passwordDigest, passwordDigest(QStringLiteral("mine")));
 }
 
 void TestOperators::permissionsOfAnotherOperator() {

@@ -2,10 +2,10 @@
 // login, the ready main window, the menu commands on the account set, and closing.
 #include "AccountSetChooser.h"
 #include "DataModule.h"
-#include "FormBase.h"
-#include "FormRegistry.h"
 #include "FirebirdConnection.h"
 #include "FirebirdTransaction.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
 #include "ListGrid.h"
