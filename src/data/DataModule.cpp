@@ -109,7 +109,7 @@ bool DataModule::openTemplateDatabase() {
     } catch (const FirebirdError &e) {
         showError(
             QStringLiteral("读取系统设置库失败!请注意, 同一时刻只能运行本程序的一个实例, 不可运行多个！"),
-            e.message(), appPaths().logFile, ErrorNumbers::TemplateDatabaseFailed);
+            e.logText(), appPaths().logFile, ErrorNumbers::TemplateDatabaseFailed);
         return false;
     }
     return true;

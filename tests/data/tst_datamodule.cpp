@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <ibase.h>
+
 #include <functional>
 
 namespace {
@@ -246,6 +248,8 @@ void TestDataModule::secondProcessIsRefused() {
     QVERIFY(!m_dm->openTemplateDatabase());
     QCOMPARE(m_dialogs->lastMessage().kind, DialogMessage::Kind::Error);
     QVERIFY(m_dialogs->lastMessage().text.endsWith(QStringLiteral("错误号为：201104140944")));
+    // The log names the engine's reason by its code, not only in the engine's English.
+    QVERIFY2(logText().contains(QString::number(isc_already_opened)), qPrintable(logText()));
 
     other.closeWriteChannel();
     QVERIFY(other.waitForFinished(30000));
