@@ -1,0 +1,48 @@
+#include "TestTls.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+QByteArray readBio(BIO *bio) {
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return QByteArray(data, qsizetype(size));
+}
+
+} // namespace
+
+TestTls TestTls::make() {
+    EVP_PKEY *key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    X509 *cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME *name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("127.0.0.1"),
+                               -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION *altName = X509V3_EXT_conf_nid(nullptr, &context, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(cert, altName, -1);
+    X509_EXTENSION_free(altName);
+    X509_sign(cert, key, EVP_sha256());
+
+    BIO *certPem = BIO_new(BIO_s_mem());
+    BIO *keyPem = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(certPem, cert);
+    PEM_write_bio_PrivateKey(keyPem, key, nullptr, nullptr, 0, nullptr, nullptr);
+    TestTls tls{QSslCertificate(readBio(certPem), QSsl::Pem), QSslKey(readBio(keyPem), QSsl::Ec, QSsl::Pem)};
+    BIO_free(certPem);
+    BIO_free(keyPem);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return tls;
+}
