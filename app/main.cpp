@@ -1,6 +1,11 @@
 // The program: the data module, the main window and the message loop. The main window runs the
 // start-up (account set, login, settings) on its first timer tick, so that it is already on the
 // screen behind the dialogs.
+//
+//   lumora [--home DIR]      the program, on the program folder DIR (default: its own folder)
+//   lumora --build-number    prints the build's number and ends, touching no file: the online
+//                            update asks a new executable this before it puts it in place
+#include "BuildInfo.h"
 #include "DataModule.h"
 #include "DeliveryForms.h"
 #include "DeliveryNoteListForms.h"
@@ -13,12 +18,18 @@
 #include "SettingsForms.h"
 #include "StartPage.h"
 #include "TerminationSignalHandler.h"
+#include "UpdateForms.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[]) {
+    if (argc == 2 && std::strcmp(argv[1], "--build-number") == 0) {
+        std::printf("%lld\n", static_cast<long long>(BuildInfo::buildNumber()));
+        return 0;
+    }
     TerminationSignalHandler::blockTerminationSignals();
     // The program reads nothing from a console. The engine's restore service asks on standard
     // input for the next volume of a backup that ends early; with nothing to read there, it gives
@@ -38,6 +49,7 @@ int main(int argc, char *argv[]) {
     registerMasterDataForms();
     registerPrintingForms();
     registerDeliveryNoteListForms();
+    registerUpdateForms();
 
     MainWindow window(*new DataModule(&app));
     // Asked to end from outside: no question, every window and database closed in order.

@@ -14,6 +14,7 @@
 #include "ModalDriver.h"
 #include "Operator.h"
 #include "PasswordDigest.h"
+#include "ProgramSwap.h"
 #include "ScriptedDialogService.h"
 #include "TestHome.h"
 
@@ -125,9 +126,9 @@ void TestStartUp::startUpToTheReadyWindow() {
     listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"));
     m_home->addAccountSet(QStringLiteral("junk"));
     {
-        // What an online update leaves behind, and a program INI file with garbage around the
-        // one entry that counts.
-        QFile old(appPaths().programFolder + QStringLiteral("app.tmp4"));
+        // What an online update leaves behind (the previous executable, beside the running one),
+        // and a program INI file with garbage around the one entry that counts.
+        QFile old(ProgramSwap::previousFile(QCoreApplication::applicationFilePath()));
         QVERIFY(old.open(QIODevice::WriteOnly));
         QFile ini(appPaths().iniFile);
         QVERIFY(ini.open(QIODevice::WriteOnly));
@@ -178,7 +179,7 @@ void TestStartUp::startUpToTheReadyWindow() {
     QCOMPARE(listed, 2);
     QCOMPARE(chosen, QStringLiteral("公司甲"));
     QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("junk")));
-    QVERIFY(!QFile::exists(appPaths().programFolder + QStringLiteral("app.tmp4")));
+    QVERIFY(!QFile::exists(ProgramSwap::previousFile(QCoreApplication::applicationFilePath())));
     QCOMPARE(names, QStringList{QStringLiteral("默认员工")});
     QCOMPARE(loginMessages, (QStringList{QStringLiteral("此用户不存在！"), QStringLiteral("用户密码错误！"),
                                          QStringLiteral("此用户不存在！")}));

@@ -15,7 +15,9 @@
 #include "Operator.h"
 #include "OwnPasswordChange.h"
 #include "Permissions.h"
+#include "ProgramSwap.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -161,7 +163,7 @@ void MainWindow::createMenus() {
     addCommand(system, "actClearAllData", QStringLiteral("清除所有数据"), [this] { clearAllDataClick(); });
     addSeparator(system, "sepUpdate");
     addCommand(system, "actUpdate", QStringLiteral("软件在线升级"), [this] {
-        openModal(QStringLiteral("UpdateDialog"), QStringLiteral("软件在线升级"), NoPermissionTest);
+        updateClick();
     })->setVisible(false);
     addCommand(system, "actExit", QStringLiteral("退出系统"), [this] { close(); });
 
@@ -362,6 +364,21 @@ void MainWindow::subWindowActivated(QMdiSubWindow *window) {
         form->formActivated();
 }
 
+void MainWindow::updateClick() {
+    std::unique_ptr<FormBase> form(FormRegistry::create(QStringLiteral("UpdateDialog"), this));
+    if (!form) {
+        showNotBuilt(QStringLiteral("软件在线升级"));
+        return;
+    }
+    form->showModalForm();
+    // The new executable is in place: the program ends, without the close question, so that the
+    // next start runs it.
+    if (form->property("hasUpdate").toBool()) {
+        setAskOnClose(false);
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
 // Start-up ------------------------------------------------------------------------------------------
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -385,8 +402,8 @@ void MainWindow::endWithoutQuestion() {
 void MainWindow::runStartUp() {
     m_startUpTimer.stop();
     initAppPaths(QCoreApplication::arguments());
-    // What an online update left behind.
-    QFile::remove(appPaths().programFolder + QStringLiteral("app.tmp4"));
+    // What an online update left behind: the previous executable, beside the running one.
+    ProgramSwap::removeLeftover(QCoreApplication::applicationFilePath());
     QDir().mkpath(appPaths().settingsFolder);
     QDir::setCurrent(appPaths().settingsFolder);
     DemoAccountSet::listOnFirstStart();

@@ -100,6 +100,7 @@ private:
     void backupClick();
     void restoreClick();
     void clearAllDataClick();
+    void updateClick();
 
     DataModule &m_dm;
     FormTabBar *m_tabBar;
