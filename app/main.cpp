@@ -16,6 +16,7 @@
 #include "PrintingForms.h"
 #include "QtDialogService.h"
 #include "SettingsForms.h"
+#include "SingleInstance.h"
 #include "StartPage.h"
 #include "TerminationSignalHandler.h"
 #include "UpdateForms.h"
@@ -43,6 +44,24 @@ int main(int argc, char *argv[]) {
 
     QtDialogService dialogs;
     setDialogService(&dialogs);
+
+    // One running instance per program folder, settled before any of its files is touched: a
+    // second start brings the running one to the front and ends.
+    initAppPaths(QCoreApplication::arguments());
+    SingleInstance instance(appPaths().programFolder);
+    switch (instance.start()) {
+    case SingleInstance::Start::Activated:
+        setDialogService(nullptr);
+        return 0;
+    case SingleInstance::Start::NoAnswer:
+        showInfo(SingleInstance::alreadyRunningText());
+        setDialogService(nullptr);
+        return 1;
+    case SingleInstance::Start::First:
+    case SingleInstance::Start::Unguarded:
+        break;
+    }
+
     registerDeliveryForms();
     registerSettingsForms();
     registerStartPage();
@@ -51,15 +70,22 @@ int main(int argc, char *argv[]) {
     registerDeliveryNoteListForms();
     registerUpdateForms();
 
-    MainWindow window(*new DataModule(&app));
-    // Asked to end from outside: no question, every window and database closed in order.
-    TerminationSignalHandler onTermination([] {
-        setAskOnClose(false);
-        QApplication::closeAllWindows();
-        QApplication::quit();
-    });
-    window.showMaximized();
-    const int result = app.exec();
+    auto *dataModule = new DataModule(&app);
+    int result = 0;
+    {
+        MainWindow window(*dataModule);
+        QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
+        // Asked to end from outside: no question, every window and database closed in order.
+        TerminationSignalHandler onTermination([] {
+            setAskOnClose(false);
+            QApplication::closeAllWindows();
+            QApplication::quit();
+        });
+        window.showMaximized();
+        result = app.exec();
+    }
+    // Every database is closed before the lock lets another instance in.
+    delete dataModule;
     setDialogService(nullptr);
     return result;
 }

@@ -379,6 +379,19 @@ void MainWindow::updateClick() {
     }
 }
 
+void MainWindow::bringToFront() {
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    // A dialog the operator is in stays on top of the window it belongs to.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
 // Start-up ------------------------------------------------------------------------------------------
 
 void MainWindow::showEvent(QShowEvent *event) {

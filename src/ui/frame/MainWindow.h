@@ -67,6 +67,10 @@ public:
     void showMessagePanel(const QString &text);
     void hideMessagePanel();
 
+    // Shows the window in front of the others, and on top of it the dialog the operator is in:
+    // what a second start of the program asks for.
+    void bringToFront();
+
     // How a web address is opened (the default browser); tests replace it.
     std::function<bool(const QUrl &)> openUrl;
 
