@@ -18,6 +18,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -93,7 +94,8 @@ int sign(const QString &keyFile, const QString &program, const QString &outDir, 
 
     // The number the program itself announces is the one the update will require of it.
     QProcess probe;
-    probe.start(program, {QStringLiteral("--build-number")});
+    // A bare name would be looked up on PATH.
+    probe.start(QFileInfo(program).absoluteFilePath(), {QStringLiteral("--build-number")});
     if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return fail(program + QStringLiteral(" --build-number did not answer"));
     const std::optional<qint64> build = UpdatePacket::parseVersionFile(probe.readAllStandardOutput());
