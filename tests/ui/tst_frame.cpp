@@ -105,6 +105,7 @@ private slots:
     void escapeClosesDialogsOnly();
     void chooseRecordFromAList();
     void entryFormsOpenAsTheOperatorChose();
+    void bringToFrontRestoresTheWindowAndItsDialog();
 
 private:
     std::unique_ptr<ScriptedDialogService> m_dialogs;
@@ -512,6 +513,27 @@ void TestFrame::entryFormsOpenAsTheOperatorChose() {
                            FormBase::DisplayMode::View, QString(), QStringLiteral("查看")));
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("“查看”功能尚未完成，暂时不能使用。")});
     currentAccountSet() = AccountSetInfo();
+}
+
+void TestFrame::bringToFrontRestoresTheWindowAndItsDialog() {
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+    window.bringToFront();
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+
+    // With a dialog open, the dialog is what the operator gets back.
+    bool dialogOnTop = false;
+    whenModal(QStringLiteral("ContactDialog"), [&](QWidget *dialog) {
+        window.showMinimized();
+        window.bringToFront();
+        dialogOnTop =
+            !window.isMinimized() && QApplication::activeModalWidget() == dialog && dialog->isVisible();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    window.findChild<QAction *>(QStringLiteral("actOtherContacts"))->trigger();
+    QVERIFY(dialogOnTop);
 }
 
 QTEST_MAIN(TestFrame)
