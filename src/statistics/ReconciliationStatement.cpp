@@ -84,8 +84,10 @@ QString orderBy(ReconciliationKind kind, const ColumnSet &layout) {
 bool readsNotesFirst(ReconciliationKind kind, const StatisticsConditions &conditions) {
     if (kind != ReconciliationKind::Lines)
         return false;
+    // The line view has no settled flag (it is the note's, computed from its amounts).
     return (conditions.customerActive() && scansLines(conditions.customer)) ||
-           (conditions.handlerActive() && scansLines(conditions.handler));
+           (conditions.handlerActive() && scansLines(conditions.handler)) ||
+           (conditions.statusesActive() && conditions.settlement);
 }
 
 QString conditionPart(ReconciliationKind kind, const StatisticsConditions &conditions) {

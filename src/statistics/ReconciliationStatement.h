@@ -38,7 +38,8 @@ struct ReconciliationDefinition {
 // layout is read (hidden ones too, for printing). Conditions on the customer or handler other
 // than equal names (包含, 不包含, 不等于, a category) would make the line statement walk all
 // lines, whose customer and handler columns are copies without a useful index; those read the
-// matching notes first and join their lines by key.
+// matching notes first and join their lines by key (as does a settled filter, which only the
+// notes know).
 namespace ReconciliationStatement {
 
 // The order of the rows: the layout's sort (the note key, descending, where it names none),

@@ -232,6 +232,10 @@ void TestReconciliation::findsTheMeantRows_data() {
     c.product.byCategory = true;
     c.product.category = CategoryChoice{"P1", "(所有)\\五金", {"P1"}, true};
     row("lines: product category", K::Lines, c, "N5 N1");
+    c = march(K::Lines);
+    c.panels.statuses = true;
+    c.settlement = SettlementStatus::Settled;
+    row("lines: the settled flag is the note's", K::Lines, c, "N4");
 
     c = march(K::Notes);
     row("notes: the period", K::Notes, c, "N2 N10 N9 N3 N5 N4 N1");
@@ -265,7 +269,7 @@ void TestReconciliation::findsTheMeantRows() {
     QVERIFY(s.dialogs().messages().isEmpty());
 
     // Reading the notes first finds exactly what the view would.
-    if (ReconciliationStatement::readsNotesFirst(kind, conditions)) {
+    if (ReconciliationStatement::readsNotesFirst(kind, conditions) && !conditions.settlement) {
         const QString viewSql = layout.selectClause() + " from shdmxst" +
                                 StatisticsConditionBuilder::whereClause(conditions, StatisticsSource::Lines) +
                                 ReconciliationStatement::orderBy(kind, layout);
