@@ -11,6 +11,8 @@
 #include <QMutexLocker>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <ibase.h>
+
 // What the UI thread and the reading thread share about one query. The lock keeps a cancel
 // from reaching the connection after the reading thread has let it go.
 struct BackgroundQuery::Run {
@@ -80,7 +82,8 @@ QueryOutcome BackgroundQuery::read(FirebirdConnection &connection, const QString
             o.table = std::move(table);
         }
     } catch (const FirebirdError &e) {
-        o.status = e.isCancelled() ? QueryOutcome::Status::Cancelled : QueryOutcome::Status::Failed;
+        o.status =
+            e.gdsCode() == isc_cancelled ? QueryOutcome::Status::Cancelled : QueryOutcome::Status::Failed;
         o.error = e.message();
     }
     o.elapsedMs = clock.elapsed();

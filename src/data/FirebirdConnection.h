@@ -48,7 +48,7 @@ public:
     FirebirdHandle *handle() { return &m_handle; }
 
     // Asks the engine to stop what this attachment is running now, from any thread: the running
-    // call fails with the engine's "operation was cancelled" (FirebirdError::isCancelled()).
+    // call fails with the engine's "operation was cancelled" (isc_cancelled).
     // Never throws; false when the engine refused (nothing running, no attachment). A cancel
     // that reaches a call just as it ends stays pending and would fail the attachment's next
     // call, so the thread that ran the work calls clearCancel() once it is done.

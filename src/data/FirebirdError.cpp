@@ -4,8 +4,6 @@
 
 #include <ibase.h>
 
-static_assert(FirebirdError::CancelledCode == isc_cancelled, "the engine's code of a cancelled operation");
-
 FirebirdError::FirebirdError(const QString &message, long sqlCode, long gdsCode)
     : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_gdsCode(gdsCode) {}
 

@@ -18,9 +18,6 @@ public:
     const QString &message() const { return m_message; }
     long sqlCode() const { return m_sqlCode; }
     long gdsCode() const { return m_gdsCode; }
-    // Whether the work was stopped by FirebirdConnection::cancelOperation (isc_cancelled).
-    bool isCancelled() const { return m_gdsCode == CancelledCode; }
-    static constexpr long CancelledCode = 335544794;
 
 private:
     QString m_message;
