@@ -44,12 +44,6 @@ bool hasTerm(const QList<std::pair<QString, QString>> &terms, const QString &fie
     return false;
 }
 
-// A name compared by equality finds its rows through the lines' own index; anything else
-// scans them.
-bool scansLines(const PartyCondition &party) {
-    return party.byCategory || party.relation != TextRelation::Equal;
-}
-
 } // namespace
 
 const ReconciliationDefinition &ReconciliationDefinition::of(ReconciliationKind kind) {
@@ -82,28 +76,16 @@ QString orderBy(ReconciliationKind kind, const ColumnSet &layout) {
 }
 
 bool readsNotesFirst(ReconciliationKind kind, const StatisticsConditions &conditions) {
-    if (kind != ReconciliationKind::Lines)
-        return false;
-    // The line view has no settled flag (it is the note's, computed from its amounts).
-    return (conditions.customerActive() && scansLines(conditions.customer)) ||
-           (conditions.handlerActive() && scansLines(conditions.handler)) ||
-           (conditions.statusesActive() && conditions.settlement);
+    return kind == ReconciliationKind::Lines && StatisticsConditionBuilder::linesNeedNotesFirst(conditions);
 }
 
 QString conditionPart(ReconciliationKind kind, const StatisticsConditions &conditions) {
-    const ReconciliationDefinition &d = ReconciliationDefinition::of(kind);
-    if (!readsNotesFirst(kind, conditions)) {
-        const StatisticsSource source =
-            kind == ReconciliationKind::Lines ? StatisticsSource::Lines : StatisticsSource::Notes;
-        return u' ' + d.view + StatisticsConditionBuilder::whereClause(conditions, source);
-    }
-    // The outer join keeps the engine from starting at the lines: it walks the notes by their
-    // indexes and fetches each one's lines by key.
-    QStringList terms = StatisticsConditionBuilder::noteConditions(conditions, QStringLiteral("z"));
-    terms << QStringLiteral("c.lsh is not null");
-    terms << StatisticsConditionBuilder::lineConditions(conditions, QStringLiteral("c"));
-    return QStringLiteral(" (select c.* from shdzbst z left join shdcb c on c.lsh = z.lsh where ") +
-           terms.join(QStringLiteral(" and ")) + QStringLiteral(") t");
+    if (readsNotesFirst(kind, conditions))
+        return StatisticsConditionBuilder::linesOfMatchingNotes(conditions);
+    const StatisticsSource source =
+        kind == ReconciliationKind::Lines ? StatisticsSource::Lines : StatisticsSource::Notes;
+    return u' ' + ReconciliationDefinition::of(kind).view +
+           StatisticsConditionBuilder::whereClause(conditions, source);
 }
 
 QString sql(ReconciliationKind kind, const StatisticsConditions &conditions, const ColumnSet &layout) {

@@ -35,11 +35,9 @@ struct ReconciliationDefinition {
 };
 
 // The SQL of a statement for a set of conditions and a column layout. Every column of the
-// layout is read (hidden ones too, for printing). Conditions on the customer or handler other
-// than equal names (包含, 不包含, 不等于, a category) would make the line statement walk all
-// lines, whose customer and handler columns are copies without a useful index; those read the
-// matching notes first and join their lines by key (as does a settled filter, which only the
-// notes know).
+// layout is read (hidden ones too, for printing). The line statement reads the matching notes
+// first where the view alone would walk every line
+// (StatisticsConditionBuilder::linesNeedNotesFirst).
 namespace ReconciliationStatement {
 
 // The order of the rows: the layout's sort (the note key, descending, where it names none),
@@ -48,7 +46,7 @@ namespace ReconciliationStatement {
 QList<std::pair<QString, QString>> sortTerms(ReconciliationKind kind, const ColumnSet &layout);
 QString orderBy(ReconciliationKind kind, const ColumnSet &layout);
 
-// Whether the line statement reads the notes first (see above); never for the note statement.
+// Whether the line statement reads the notes first; never the note statement.
 bool readsNotesFirst(ReconciliationKind kind, const StatisticsConditions &conditions);
 // The condition part of the statement: " where ..." over the view, or the derived table of
 // the matching notes' lines.

@@ -26,6 +26,11 @@ QString categoryCondition(const QString &field, const CategoryChoice &category) 
     return SearchCondition::inList(field, codes);
 }
 
+// A name compared by equality finds its lines through their own index.
+bool scansLines(const PartyCondition &party) {
+    return party.byCategory || party.relation != TextRelation::Equal;
+}
+
 QString partyCondition(const PartyCondition &party, const QString &nameField, const QString &categoryField) {
     return party.byCategory ? categoryCondition(categoryField, party.category)
                             : textCondition(nameField, party.relation, party.name);
@@ -129,6 +134,20 @@ QString StatisticsConditionBuilder::whereClause(const StatisticsConditions &cond
     if (source == StatisticsSource::Lines)
         terms << lineConditions(conditions, {});
     return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+}
+
+bool StatisticsConditionBuilder::linesNeedNotesFirst(const StatisticsConditions &conditions) {
+    return (conditions.customerActive() && scansLines(conditions.customer)) ||
+           (conditions.handlerActive() && scansLines(conditions.handler)) ||
+           (conditions.statusesActive() && conditions.settlement);
+}
+
+QString StatisticsConditionBuilder::linesOfMatchingNotes(const StatisticsConditions &conditions) {
+    QStringList terms = noteConditions(conditions, QStringLiteral("z"));
+    terms << QStringLiteral("c.lsh is not null");
+    terms << lineConditions(conditions, QStringLiteral("c"));
+    return QStringLiteral(" (select c.* from shdzbst z left join shdcb c on c.lsh = z.lsh where ") +
+           terms.join(QStringLiteral(" and ")) + QStringLiteral(") t");
 }
 
 DataTable StatisticsConditionBuilder::conditionRecord(const StatisticsConditions &conditions,

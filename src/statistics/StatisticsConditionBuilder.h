@@ -36,6 +36,16 @@ public:
     static QStringList noteConditions(const StatisticsConditions &conditions, const QString &alias);
     static QStringList lineConditions(const StatisticsConditions &conditions, const QString &alias);
 
+    // Conditions on the customer or handler other than equal names (包含, 不包含, 不等于, a
+    // category) would make a statement over the line view walk every line: the line's copies of
+    // those columns have no index that helps. Nor does the line view know whether its note is
+    // settled. Such statements read the matching notes first and join their lines by key.
+    static bool linesNeedNotesFirst(const StatisticsConditions &conditions);
+    // That source: " (select c.* from shdzbst z left join shdcb c ... where ...) t", a table of
+    // the line view's columns to select from in place of " shdmxst where ...". The outer join
+    // keeps the engine from starting at the lines.
+    static QString linesOfMatchingNotes(const StatisticsConditions &conditions);
+
     // "统计条件": one row, the fields in the order the printouts know them, each text field at
     // least as large as its value so that no name is cut.
     static DataTable conditionRecord(const StatisticsConditions &conditions, ConditionRecordStyle style);

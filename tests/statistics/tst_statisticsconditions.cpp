@@ -81,6 +81,7 @@ private slots:
     void statement();
     void fieldsWidenToTheirValues();
     void longCategoryListsAreSplit();
+    void linesOfMatchingNotes();
     void salesWordsAndRecord_data();
     void salesWordsAndRecord();
     void checksInOrder_data();
@@ -251,6 +252,28 @@ void TestStatisticsConditions::longCategoryListsAreSplit() {
     QCOMPARE(clause.count("wldwlbbh in ("), 2);
     QVERIFY(clause.contains("'C0999') or wldwlbbh in ('C1000',"));
     QCOMPARE(clause.count(u','), 1498);
+}
+
+void TestStatisticsConditions::linesOfMatchingNotes() {
+    StatisticsConditions c = march(panelsOf(ReconciliationKind::Lines));
+    c.customer = byName(TextRelation::Equal, "甲公司");
+    QVERIFY(!StatisticsConditionBuilder::linesNeedNotesFirst(c)); // the lines' own index serves
+    c.customer = byName(TextRelation::Contains, "10%");
+    c.product.enabled = true;
+    c.product.byName = true;
+    c.product.name = "扳手";
+    QVERIFY(StatisticsConditionBuilder::linesNeedNotesFirst(c));
+    QCOMPARE(
+        StatisticsConditionBuilder::linesOfMatchingNotes(c),
+        QString(" (select c.* from shdzbst z left join shdcb c on c.lsh = z.lsh where (z.ywrq >= '2011-3-1' "
+                "and z.ywrq < '2011-4-1') and z.yx = 1 and (z.wldw containing '10%') and c.lsh is not null "
+                "and (c.spmc = '扳手')) t"));
+    c.customer = byName(TextRelation::Equal, "甲公司");
+    c.handler = byCategory(category("S", "销售部", {"S"}, false));
+    QVERIFY(StatisticsConditionBuilder::linesNeedNotesFirst(c));
+    c.handler.enabled = false;
+    c.settlement = SettlementStatus::Settled; // the hidden status row
+    QVERIFY(!StatisticsConditionBuilder::linesNeedNotesFirst(c));
 }
 
 void TestStatisticsConditions::salesWordsAndRecord_data() {
