@@ -149,29 +149,6 @@ void RawNotesAllYear(benchmark::State &s) {
     rawOf(s, ReconciliationKind::Notes, period(ReconciliationKind::Notes, YearStart, YearEnd));
 }
 
-void XNoSort(benchmark::State &s) {
-    const ColumnSet layout = layoutOf(ReconciliationKind::Notes);
-    raw(s, layout.selectClause() + " from shdzbst" +
-               StatisticsConditionBuilder::whereClause(period(ReconciliationKind::Notes, YearStart, YearEnd),
-                                                       StatisticsSource::Notes));
-}
-void XKeys(benchmark::State &s) {
-    raw(s, "select LSH from shdzbst" +
-               StatisticsConditionBuilder::whereClause(period(ReconciliationKind::Notes, YearStart, YearEnd),
-                                                       StatisticsSource::Notes) +
-               " order by LSH desc");
-}
-void XKeysWldw(benchmark::State &s) {
-    raw(s, "select LSH from shdzbst" +
-               StatisticsConditionBuilder::whereClause(period(ReconciliationKind::Notes, YearStart, YearEnd),
-                                                       StatisticsSource::Notes) +
-               " order by WLDW asc, LSH desc");
-}
-void XCount(benchmark::State &s) {
-    raw(s, "select count(*) from shdzbst" +
-               StatisticsConditionBuilder::whereClause(period(ReconciliationKind::Notes, YearStart, YearEnd),
-                                                       StatisticsSource::Notes));
-}
 } // namespace
 
 BENCHMARK(ReconcileLinesCustomerYear)->Unit(benchmark::kMillisecond);

@@ -39,7 +39,8 @@ public:
     const ReconciliationDefinition &definition() const { return ReconciliationDefinition::of(m_kind); }
 
     // "生成报表": the permission, the checks on the conditions, then the statement. False when
-    // refused at once (its message shown, nothing runs); else finished() follows.
+    // refused at once (nothing runs; the message shown, none when the database withdrew the
+    // permission); else finished() follows.
     bool produce(DataModule &dm, const StatisticsConditions &conditions, const ColumnSet &layout);
     // The kept statement's conditions in the layout's (new) order, without the checks. False,
     // and nothing runs, before a statement succeeded.
