@@ -60,6 +60,22 @@ void FirebirdConnection::close() noexcept {
     m_handle = 0;
 }
 
+bool FirebirdConnection::cancelOperation() noexcept {
+    if (m_handle == 0)
+        return false;
+    ISC_STATUS_ARRAY status;
+    return fb_cancel_operation(status, &m_handle, fb_cancel_raise) == 0;
+}
+
+void FirebirdConnection::clearCancel() noexcept {
+    if (m_handle == 0)
+        return;
+    // Switching cancelling off drops a pending cancel; then it is switched on again.
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &m_handle, fb_cancel_disable);
+    fb_cancel_operation(status, &m_handle, fb_cancel_enable);
+}
+
 void FirebirdConnection::openCloneOf(const FirebirdConnection &source) {
     if (source.m_path.isEmpty())
         throw FirebirdError(QStringLiteral("no database to clone the connection from"));

@@ -47,6 +47,16 @@ public:
 
     FirebirdHandle *handle() { return &m_handle; }
 
+    // Asks the engine to stop what this attachment is running now, from any thread: the running
+    // call fails with the engine's "operation was cancelled" (isc_cancelled).
+    // Never throws; false when the engine refused (nothing running, no attachment). A cancel
+    // that reaches a call just as it ends stays pending and would fail the attachment's next
+    // call, so the thread that ran the work calls clearCancel() once it is done.
+    bool cancelOperation() noexcept;
+    // Drops a cancel still pending on the attachment. Call it on the thread that uses the
+    // attachment, while it runs nothing.
+    void clearCancel() noexcept;
+
 private:
     friend class FirebirdTransaction;
 
