@@ -10,6 +10,7 @@
 
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -17,14 +18,14 @@
 namespace {
 
 ReportDocument note(const QString &templateName, int lines,
-                    const QString &customer = QStringLiteral("甲公司")) {
+                    const QString &customer = QStringLiteral("甲公司"), bool large = false) {
     static ReportData data;
     static ReportFunctions functions;
     ReportTemplate t;
     if (!TemplateXml::readFile(
             QStringLiteral(REPORT_TEMPLATES "/ShdMb/") + templateName + QStringLiteral(".fr3"), t))
         qFatal("cannot read %s", qPrintable(templateName));
-    data = SampleNote::data(lines, customer);
+    data = SampleNote::data(lines, customer, large);
     functions = SampleNote::functions(lines, 10);
     return ReportBuilder(t, data, functions).build(QDateTime(QDate(2011, 11, 7), QTime(10, 0)));
 }
@@ -130,8 +131,9 @@ void TestReportExport::spreadsheetXml() {
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(breaks, 2);
     QVERIFY(merges > 0);
-    // Line number, price, quantity and amount of 25 lines, the quantity sum and the note amount.
-    QCOMPARE(numbers, 25 * 4 + 2);
+    // Line number, price, quantity and amount of 25 lines; the quantity and amount of each of the
+    // three pages' subtotals (the last page's: the totals).
+    QCOMPARE(numbers, 25 * 4 + 3 * 2);
 }
 
 void TestReportExport::htmlAndRtf() {
