@@ -51,6 +51,8 @@ class TestReportExport : public QObject {
 private slots:
     void pdfPagesAndPaper_data();
     void pdfPagesAndPaper();
+    void pdfTextIsThePrintedText_data();
+    void pdfTextIsThePrintedText();
     void spreadsheetCells();
     void spreadsheetXml();
     void htmlAndRtf();
@@ -89,6 +91,45 @@ void TestReportExport::pdfPagesAndPaper() {
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     // Real text, not outlines (CJK text extraction depends on the font's tables; prices do not).
     QVERIFY2(text.contains(QStringLiteral("2.25")), qPrintable(text));
+}
+
+void TestReportExport::pdfTextIsThePrintedText_data() {
+    QTest::addColumn<QString>("templateName");
+    QTest::newRow("A4") << "A4送货单";
+    QTest::newRow("halved form") << "二等分送货单";
+    QTest::newRow("third form") << "三等分送货单";
+}
+
+void TestReportExport::pdfTextIsThePrintedText() {
+    // Characters whose glyphs the font shares with radicals, digits right after Latin letters, a
+    // ligature (ffi): copying from the PDF gives what the pages show, in drawing order.
+    QFETCH(QString, templateName);
+    const ReportDocument doc =
+        note(templateName, 11, QStringLiteral("广州金人角页黄 Office Supplies (YS3)"), true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("送货单.pdf"));
+    QString error;
+    QVERIFY2(ReportExport::write(ReportExport::Format::Pdf, doc, path, &error), qPrintable(error));
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    for (const char *radical : {"⼴", "⾦", "⼈", "⻆", "⻚", "⻩"})
+        QVERIFY2(!text.contains(QString::fromUtf8(radical)), radical);
+    for (const char *part :
+         {"广州金人角页黄 Office Supplies (YS3)", "CS-25 (YS3)", "No-2011110001", "99999999.99"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+
+    static const QRegularExpression blanks(QStringLiteral("\\s"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString printed;
+    for (const ReportPage &page : doc.pages)
+        for (const PageItem &item : page.items)
+            printed += item.text;
+    printed.remove(blanks);
+    const QString extracted = QString(text).remove(blanks);
+    qsizetype same = 0;
+    while (same < qMin(printed.size(), extracted.size()) && printed[same] == extracted[same])
+        ++same;
+    QCOMPARE(extracted.mid(same, 30), printed.mid(same, 30));
 }
 
 void TestReportExport::spreadsheetCells() {
