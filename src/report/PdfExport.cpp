@@ -4,10 +4,10 @@
 #include "ReportRenderer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 bool PdfExport::write(const ReportDocument &document, const QString &path, QString *error) {
     const auto fail = [&] {
@@ -16,6 +16,7 @@ bool PdfExport::write(const ReportDocument &document, const QString &path, QStri
         return false;
     };
     QByteArray pdf;
+    pdf.reserve(256 * 1024);
     QList<QList<DrawnText>> drawn;
     {
         QBuffer buffer(&pdf);
@@ -32,8 +33,14 @@ bool PdfExport::write(const ReportDocument &document, const QString &path, QStri
     }
     // A text layer that could not be mended still leaves a correct page to print.
     PdfTextLayer::mend(pdf, drawn);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+    // Written beside the target and renamed over it: a failed export leaves no half file.
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size();
+    file.close();
+    if (!written || (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(partial, path)) {
+        QFile::remove(partial);
         return fail();
+    }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "PdfTextLayer.h"
 
 #include <QGlyphRun>
-#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -12,8 +11,10 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cctype>
 #include <exception>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -24,41 +25,171 @@ struct ShownGlyph {
     int code = 0;
 };
 
-// Collects the glyphs of the text-showing operators of a content stream.
-class GlyphCollector final : public QPDFObjectHandle::ParserCallbacks {
+bool isPdfSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool isPdfDelimiter(char c) {
+    return isPdfSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
+           c == '{' || c == '}' || c == '/' || c == '%';
+}
+
+// The glyphs the text-showing operators of a page's content show, in order. A small scanner of
+// the content syntax: the engine writes one Tj a glyph, and qpdf's general tokenizer takes
+// several times as long over them.
+class GlyphScanner final {
 public:
-    GlyphCollector(QPDFObjectHandle fonts, std::map<QPDFObjGen, QPDFObjectHandle> &fontObjects)
+    GlyphScanner(QPDFObjectHandle fonts, std::map<QPDFObjGen, QPDFObjectHandle> &fontObjects)
         : m_fonts(fonts), m_fontObjects(fontObjects) {}
 
     QList<ShownGlyph> glyphs;
 
-    void handleObject(QPDFObjectHandle object) override {
-        if (!object.isOperator()) {
-            m_operands.push_back(object);
-            return;
+    void scan(const std::string &content) {
+        glyphs.reserve(qsizetype(content.size() / 24)); // the engine writes about 25 bytes a glyph
+        const char *p = content.data();
+        const char *end = p + content.size();
+        while (p < end && !m_inlineImage) {
+            const char c = *p;
+            if (isPdfSpace(c)) {
+                ++p;
+            } else if (c == '%') {
+                while (p < end && *p != '\n' && *p != '\r')
+                    ++p;
+            } else if (c == '/') {
+                const char *start = p++;
+                while (p < end && !isPdfDelimiter(*p))
+                    ++p;
+                m_name.assign(start, p);
+            } else if ((c == '<' || c == '>') && p + 1 < end && p[1] == c) {
+                p += 2; // a dictionary's brackets
+            } else if (c == '<') {
+                p = hexString(p + 1, end);
+            } else if (c == '(') {
+                p = literalString(p + 1, end);
+            } else if (c == '[' || c == ']') {
+                m_array = c == '[';
+                ++p;
+            } else {
+                const char *start = p++;
+                while (p < end && !isPdfDelimiter(*p))
+                    ++p;
+                if (std::isalpha(static_cast<unsigned char>(*start)) || *start == '\'' || *start == '"')
+                    operate(std::string_view(start, size_t(p - start)));
+            }
         }
-        const std::string op = object.getOperatorValue();
-        if (op == "Tf" && !m_operands.empty() && m_operands.front().isName()) {
-            m_font = m_fonts.isDictionary() ? m_fonts.getKey(m_operands.front().getName())
-                                            : QPDFObjectHandle::newNull();
-            if (m_font.isDictionary())
-                m_fontObjects[m_font.getObjGen()] = m_font;
-        } else if ((op == "Tj" || op == "'" || op == "\"") && !m_operands.empty()) {
-            show(m_operands.back());
-        } else if (op == "TJ" && !m_operands.empty() && m_operands.back().isArray()) {
-            for (QPDFObjectHandle &item : m_operands.back().getArrayAsVector())
-                show(item);
-        }
-        m_operands.clear();
     }
 
-    void handleEOF() override {}
-
 private:
-    void show(QPDFObjectHandle text) {
-        if (!text.isString())
-            return;
-        const std::string bytes = text.getStringValue();
+    static int hexValue(char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
+    // After the opening bracket; returns where the string ends.
+    const char *hexString(const char *p, const char *end) {
+        std::string bytes;
+        int high = -1;
+        for (; p < end && *p != '>'; ++p) {
+            const int v = hexValue(*p);
+            if (v < 0)
+                continue;
+            if (high < 0) {
+                high = v;
+            } else {
+                bytes += char(high * 16 + v);
+                high = -1;
+            }
+        }
+        if (high >= 0)
+            bytes += char(high * 16);
+        string(std::move(bytes));
+        return p + 1;
+    }
+
+    const char *literalString(const char *p, const char *end) {
+        std::string bytes;
+        int depth = 1;
+        for (; p < end; ++p) {
+            if (*p == '\\' && p + 1 < end) {
+                ++p;
+                if (*p >= '0' && *p <= '7') {
+                    int v = 0;
+                    for (int i = 0; i < 3 && p < end && *p >= '0' && *p <= '7'; ++i, ++p)
+                        v = v * 8 + (*p - '0');
+                    bytes += char(v);
+                    --p;
+                    continue;
+                }
+                switch (*p) {
+                case 'n':
+                    bytes += '\n';
+                    break;
+                case 'r':
+                    bytes += '\r';
+                    break;
+                case 't':
+                    bytes += '\t';
+                    break;
+                case 'b':
+                    bytes += '\b';
+                    break;
+                case 'f':
+                    bytes += '\f';
+                    break;
+                case '\n':
+                case '\r':
+                    break; // a line continued
+                default:
+                    bytes += *p;
+                    break;
+                }
+                continue;
+            }
+            if (*p == '(')
+                ++depth;
+            else if (*p == ')' && --depth == 0)
+                break;
+            bytes += *p;
+        }
+        string(std::move(bytes));
+        return p + 1;
+    }
+
+    void string(std::string bytes) {
+        if (m_array)
+            m_arrayStrings.push_back(std::move(bytes));
+        else
+            m_string = std::move(bytes);
+    }
+
+    void operate(std::string_view op) {
+        if (op == "Td" || op == "Tm") {
+            // the engine's most frequent operators, before each glyph: nothing to collect
+        } else if (op == "Tf") {
+            m_font = m_fonts.isDictionary() && !m_name.empty() ? m_fonts.getKey(m_name)
+                                                               : QPDFObjectHandle::newNull();
+            if (m_font.isDictionary())
+                m_fontObjects[m_font.getObjGen()] = m_font;
+        } else if (op == "Tj" || op == "'" || op == "\"") {
+            show(m_string);
+        } else if (op == "TJ") {
+            for (const std::string &s : m_arrayStrings)
+                show(s);
+        } else if (op == "BI") {
+            // Inline image data is no syntax to scan; the engine writes none, so stop here.
+            m_inlineImage = true;
+        }
+        m_name.clear();
+        m_string.clear();
+        m_arrayStrings.clear();
+    }
+
+    void show(const std::string &bytes) {
         const QPDFObjGen font = m_font.isDictionary() ? m_font.getObjGen() : QPDFObjGen();
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             glyphs << ShownGlyph{font, (static_cast<unsigned char>(bytes[i]) << 8) |
@@ -68,59 +199,67 @@ private:
     QPDFObjectHandle m_fonts;
     std::map<QPDFObjGen, QPDFObjectHandle> &m_fontObjects;
     QPDFObjectHandle m_font = QPDFObjectHandle::newNull();
-    std::vector<QPDFObjectHandle> m_operands;
+    std::string m_name;
+    std::string m_string;
+    std::vector<std::string> m_arrayStrings;
+    bool m_array = false;
+    bool m_inlineImage = false;
 };
 
-// The characters each glyph of a line stands for, in the order the engine writes the glyphs;
-// an empty string where it cannot be told. Every character is one glyph unless shaping says
-// otherwise (ligatures, marks joined to their letter, characters that print nothing).
-QStringList glyphTexts(const DrawnText &line, bool shape) {
-    QStringList oneEach;
-    const QString &t = line.text;
+// The characters each glyph of a line stands for, in the order the engine writes the glyphs,
+// appended to `out`; an empty view where it cannot be told. Every character is one glyph unless
+// shaping says otherwise (ligatures, marks joined to their letter, characters that print nothing).
+void glyphTexts(const DrawnText &line, bool shape, QList<QStringView> &out) {
+    const QStringView t(line.text);
+    const qsizetype first = out.size();
     for (qsizetype i = 0; i < t.size(); ++i) {
         const bool pair = t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate();
-        oneEach << t.mid(i, pair ? 2 : 1);
+        out << t.mid(i, pair ? 2 : 1);
         i += pair ? 1 : 0;
     }
     if (!shape)
-        return oneEach;
+        return;
 
-    QTextLayout layout(t, line.font);
+    QTextLayout layout(line.text, line.font);
     layout.beginLayout();
     layout.createLine().setLineWidth(1e9);
     layout.endLayout();
     qsizetype count = 0;
     for (const QGlyphRun &run : layout.glyphRuns())
         count += run.glyphIndexes().size();
-    if (count == oneEach.size())
-        return oneEach;
+    if (count == out.size() - first)
+        return;
 
     // Group the characters by the glyphs they give; a group's first glyph stands for them all.
-    QStringList texts;
+    const QList<QStringView> characters = out.mid(first);
+    out.resize(first);
     QList<QPointF> previous;
-    int position = 0;
-    for (const QString &character : std::as_const(oneEach)) {
+    qsizetype groupStart = -1;
+    for (const QStringView character : characters) {
+        const int position = int(character.data() - t.data());
         QList<QPointF> glyphs;
         for (const QGlyphRun &run : layout.glyphRuns(position, int(character.size())))
             glyphs << run.positions();
-        position += int(character.size());
         if (!glyphs.isEmpty() && glyphs == previous) {
-            texts[texts.size() - glyphs.size()] += character;
+            QStringView &group = out[groupStart];
+            group = QStringView(group.data(), character.data() + character.size());
             continue;
         }
+        groupStart = out.size();
         for (int g = 0; g < glyphs.size(); ++g)
-            texts << (g == 0 ? character : QString());
+            out << (g == 0 ? character : QStringView());
         previous = glyphs;
     }
-    if (texts.size() != count)
-        return QStringList(int(count), QString());
-    return texts;
+    if (out.size() - first != count) {
+        out.resize(first);
+        out.insert(first, count, QStringView());
+    }
 }
 
-QStringList pageGlyphTexts(const QList<DrawnText> &lines, bool shape) {
-    QStringList texts;
+QList<QStringView> pageGlyphTexts(const QList<DrawnText> &lines, bool shape) {
+    QList<QStringView> texts;
     for (const DrawnText &line : lines)
-        texts << glyphTexts(line, shape);
+        glyphTexts(line, shape, texts);
     return texts;
 }
 
@@ -218,23 +357,38 @@ bool PdfTextLayer::mend(QByteArray &pdf, const QList<QList<DrawnText>> &drawn, Q
             return true; // not the drawing we know: leave it
 
         std::map<QPDFObjGen, QPDFObjectHandle> fonts;
-        std::map<QPDFObjGen, QMap<int, QString>> found;
+        // Per font, by glyph code: the characters first seen for it (views of `drawn`).
+        std::map<QPDFObjGen, QList<QStringView>> found;
         for (size_t p = 0; p < pages.size(); ++p) {
             QPDFObjectHandle resources = pages[p].getAttribute("/Resources", false);
-            GlyphCollector collector(
+            GlyphScanner collector(
                 resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull(), fonts);
-            pages[p].parseContents(&collector);
+            std::string content;
+            for (QPDFObjectHandle &stream : pages[p].getPageContents()) {
+                const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+                content.append(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+                content += '\n';
+            }
+            collector.scan(content);
             // Counting characters is enough almost always; shaping settles the rest.
-            QStringList texts = pageGlyphTexts(drawn[int(p)], false);
+            QList<QStringView> texts = pageGlyphTexts(drawn[int(p)], false);
             if (texts.size() != collector.glyphs.size())
                 texts = pageGlyphTexts(drawn[int(p)], true);
             if (texts.size() != collector.glyphs.size())
                 continue;
+            QList<QStringView> *codes = nullptr;
+            QPDFObjGen codesFont;
             for (qsizetype g = 0; g < texts.size(); ++g) {
                 const ShownGlyph &shown = collector.glyphs[g];
-                QMap<int, QString> &codes = found[shown.font];
-                if (!texts[g].isEmpty() && shown.code != 0 && !codes.contains(shown.code))
-                    codes.insert(shown.code, texts[g]);
+                if (!codes || !(shown.font == codesFont)) {
+                    codes = &found[shown.font];
+                    codesFont = shown.font;
+                }
+                if (shown.code >= codes->size())
+                    codes->resize(shown.code + 1);
+                QStringView &known = (*codes)[shown.code];
+                if (known.isEmpty())
+                    known = texts[g];
             }
         }
         if (found.empty())
@@ -249,8 +403,9 @@ bool PdfTextLayer::mend(QByteArray &pdf, const QList<QList<DrawnText>> &drawn, Q
                 map = readCMap(QByteArray(reinterpret_cast<const char *>(data->getBuffer()),
                                           qsizetype(data->getSize())));
             }
-            for (auto it = codes.cbegin(); it != codes.cend(); ++it)
-                map[it.key()] = it.value();
+            for (int code = 1; code < codes.size(); ++code)
+                if (!codes[code].isEmpty())
+                    map[code] = codes[code].toString();
             font.replaceKey("/ToUnicode", document.makeIndirectObject(
                                               QPDFObjectHandle::newStream(&document, writeCMap(map))));
         }

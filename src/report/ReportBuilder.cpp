@@ -197,7 +197,7 @@ ReportDocument ReportBuilder::build(const QDateTime &now) const {
     }
 
     // A data row is as tall as its growing texts need.
-    TextFitter fitter;
+    TextFitter &fitter = TextFitter::shared();
     QList<qreal> rowHeights;
     if (master && !master->dataSet.isEmpty()) {
         QList<const ReportObject *> growing;

@@ -22,13 +22,6 @@ QPen penOf(const ReportObject &o, qreal dotsPerMm) {
     return pen;
 }
 
-// Fits the texts of items the builder did not fit (the designer's objects); drawing happens on
-// the thread that owns the windows.
-TextFitter &fitter() {
-    static TextFitter instance;
-    return instance;
-}
-
 void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerMm, QList<DrawnText> *drawn) {
     const ReportObject &o = *item.object;
     if (o.fill.isValid())
@@ -37,8 +30,8 @@ void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerM
         qreal size = item.fontSize;
         QStringList lines = item.lines;
         if (lines.isEmpty()) {
-            const FittedText fitted =
-                fitter().fit(o, item.text, r.size() / dotsPerMm, ReportValue::isNumber(item.value));
+            const FittedText fitted = TextFitter::shared().fit(o, item.text, r.size() / dotsPerMm,
+                                                               ReportValue::isNumber(item.value));
             size = fitted.fontSize;
             lines = fitted.lines;
         }
@@ -47,40 +40,52 @@ void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerM
         p.setClipRect(r);
         p.setFont(font);
         p.setPen(o.color.isValid() ? o.color : QColor(Qt::black));
-        const QFontMetricsF metrics(font, p.device());
-        const qreal fontHeight = metrics.ascent() + metrics.descent();
-        const qreal lineHeight =
-            TextFitter::lineHeight(fontHeight, size * dotsPerMm * 25.4 / 72, lines.size());
-        const qreal block = lines.size() * lineHeight;
-        qreal top = r.center().y() - block / 2;
-        if (o.alignment & Qt::AlignTop)
-            top = r.top();
-        else if (o.alignment & Qt::AlignBottom)
-            top = r.bottom() - block;
         const qreal pad = TextFitter::Padding * dotsPerMm;
-        const int flags = int(o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine |
-                          Qt::TextDontClip;
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].isEmpty())
-                continue;
-            const qreal lineTop = top + i * lineHeight + (lineHeight - fontHeight) / 2;
-            p.drawText(QRectF(r.left() + pad, lineTop, r.width() - 2 * pad, fontHeight), flags, lines[i]);
+        const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+        if (lines.size() == 1) {
+            // Qt places one line as the fitter measured it.
+            p.drawText(inner, int(o.alignment) | Qt::TextSingleLine | Qt::TextDontClip, lines.first());
             if (drawn)
-                drawn->append(DrawnText{lines[i], font});
+                drawn->append(DrawnText{lines.first(), font});
+        } else {
+            const QFontMetricsF metrics(font, p.device());
+            const qreal fontHeight = metrics.ascent() + metrics.descent();
+            const qreal lineHeight =
+                TextFitter::lineHeight(fontHeight, size * dotsPerMm * 25.4 / 72, lines.size());
+            const qreal block = lines.size() * lineHeight;
+            qreal top = r.center().y() - block / 2;
+            if (o.alignment & Qt::AlignTop)
+                top = r.top();
+            else if (o.alignment & Qt::AlignBottom)
+                top = r.bottom() - block;
+            const int flags = int(o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                              Qt::TextSingleLine | Qt::TextDontClip;
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines[i].isEmpty())
+                    continue;
+                const qreal lineTop = top + i * lineHeight + (lineHeight - fontHeight) / 2;
+                p.drawText(QRectF(inner.left(), lineTop, inner.width(), fontHeight), flags, lines[i]);
+                if (drawn)
+                    drawn->append(DrawnText{lines[i], font});
+            }
         }
         p.restore();
     }
     if (!o.frame)
         return;
-    p.setPen(penOf(o, dotsPerMm));
+    // One call for the sides: each call sets the paint device's state anew.
+    QLineF sides[4];
+    int count = 0;
     if (o.frame & FrameSide::Left)
-        p.drawLine(r.topLeft(), r.bottomLeft());
+        sides[count++] = QLineF(r.topLeft(), r.bottomLeft());
     if (o.frame & FrameSide::Top)
-        p.drawLine(r.topLeft(), r.topRight());
+        sides[count++] = QLineF(r.topLeft(), r.topRight());
     if (o.frame & FrameSide::Right)
-        p.drawLine(r.topRight(), r.bottomRight());
+        sides[count++] = QLineF(r.topRight(), r.bottomRight());
     if (o.frame & FrameSide::Bottom)
-        p.drawLine(r.bottomLeft(), r.bottomRight());
+        sides[count++] = QLineF(r.bottomLeft(), r.bottomRight());
+    p.setPen(penOf(o, dotsPerMm));
+    p.drawLines(sides, count);
 }
 
 void drawPicture(QPainter &p, const ReportObject &o, const QRectF &r) {

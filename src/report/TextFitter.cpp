@@ -25,6 +25,12 @@ TextFitter::TextFitter() : m_device(1, 1, QImage::Format_RGB32) {
     m_device.setDotsPerMeterY(qRound(ReferenceDpi / 0.0254));
 }
 
+TextFitter &TextFitter::shared() {
+    // Never destroyed: fonts must not outlive the application object.
+    static TextFitter *fitter = new TextFitter;
+    return *fitter;
+}
+
 void TextFitter::installFontSubstitutions() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -56,27 +62,52 @@ QFont TextFitter::font(const ReportObject &object, qreal pointSize) {
     return f;
 }
 
-const QFont &TextFitter::cachedFont(const ReportObject &object, qreal pointSize) {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(object.fontFamily)
-                            .arg(object.bold)
-                            .arg(object.italic)
-                            .arg(object.underline)
-                            .arg(pointSize);
-    auto it = m_fonts.constFind(key);
-    if (it == m_fonts.constEnd())
-        it = m_fonts.insert(key, font(object, pointSize));
+TextFitter::Font &TextFitter::cachedFont(const ReportObject &object, qreal pointSize) {
+    // The family, then the style and the size in hundredths of a point as two characters.
+    const int hundredths = qRound(pointSize * 100);
+    QString key;
+    key.reserve(object.fontFamily.size() + 3);
+    key += object.fontFamily;
+    key += QChar(char16_t((object.bold ? 1 : 0) | (object.italic ? 2 : 0) | (object.underline ? 4 : 0)));
+    key += QChar(char16_t(hundredths & 0xffff));
+    key += QChar(char16_t(hundredths >> 16));
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        Font f;
+        f.font = font(object, pointSize);
+        const QFontMetricsF metrics(f.font, &m_device);
+        f.ascent = metrics.ascent() / DotsPerMm;
+        f.height = (metrics.ascent() + metrics.descent()) / DotsPerMm;
+        it = m_fonts.insert(key, f);
+    }
     return *it;
 }
 
+bool TextFitter::surelyFits(Font &font, const QString &text, qreal width) {
+    constexpr qreal ShapingRoom = 0.97; // kerning, alternates
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.unicode() < 0x20)
+            return false;
+        auto it = font.advances.constFind(c.unicode());
+        if (it == font.advances.constEnd())
+            it = font.advances.insert(c.unicode(),
+                                      QFontMetricsF(font.font, &m_device).horizontalAdvance(c) / DotsPerMm);
+        sum += *it;
+        if (sum > width * ShapingRoom)
+            return false;
+    }
+    return true;
+}
+
 qreal TextFitter::textWidth(const ReportObject &object, const QString &text, qreal pointSize) {
-    return QFontMetricsF(cachedFont(object, pointSize), &m_device).horizontalAdvance(text) / DotsPerMm;
+    return QFontMetricsF(cachedFont(object, pointSize).font, &m_device).horizontalAdvance(text) / DotsPerMm;
 }
 
 TextFitter::Layout TextFitter::layout(const ReportObject &object, const QStringList &paragraphs,
                                       qreal pointSize, qreal wrapWidth) {
     Layout out;
-    const QFont &f = cachedFont(object, pointSize);
+    const QFont &f = cachedFont(object, pointSize).font;
     QTextOption option;
     option.setWrapMode(wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     for (const QString &paragraph : paragraphs) {
@@ -102,12 +133,12 @@ TextFitter::Layout TextFitter::layout(const ReportObject &object, const QStringL
 }
 
 FittedText TextFitter::result(const ReportObject &object, const Layout &layout, qreal pointSize) {
-    const QFontMetricsF metrics(cachedFont(object, pointSize), &m_device);
+    const Font &f = cachedFont(object, pointSize);
     FittedText r;
     r.fontSize = pointSize;
     r.lines = layout.lines;
-    r.ascent = metrics.ascent() / DotsPerMm;
-    r.fontHeight = (metrics.ascent() + metrics.descent()) / DotsPerMm;
+    r.ascent = f.ascent;
+    r.fontHeight = f.height;
     r.lineHeight = lineHeight(r.fontHeight, pointSize * MmPerPoint, r.lines.size());
     return r;
 }
@@ -128,6 +159,12 @@ FittedText TextFitter::fit(const ReportObject &object, const QString &text, QSiz
         return l.widest <= width + Tolerance && (r.lines.size() == 1 || r.height() <= height + Tolerance);
     };
 
+    // Most texts fit on one line at their size: no layout needed for them.
+    if (paragraphs.size() == 1 && surelyFits(cachedFont(object, base), text, width)) {
+        Layout one;
+        one.lines = paragraphs;
+        return result(object, one, base);
+    }
     const Layout natural = layout(object, paragraphs, base, wrap ? qMax<qreal>(width, 0.1) : 0);
     FittedText best = result(object, natural, base);
     if (fits(natural, best))

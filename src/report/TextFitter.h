@@ -34,6 +34,9 @@ public:
     static constexpr qreal MinimumFontSize = 6;   // points: the smallest a text shrinks to
 
     TextFitter();
+    // The fitter of the thread that owns the windows, whose measurements last from one report
+    // to the next.
+    static TextFitter &shared();
 
     // `size` is the object's (millimetres); `number` says the text shows a number.
     FittedText fit(const ReportObject &object, const QString &text, QSizeF size, bool number);
@@ -59,12 +62,22 @@ private:
         QStringList lines;
         qreal widest = 0; // millimetres
     };
+    // A font at one size with what is measured of it, in millimetres.
+    struct Font {
+        QFont font;
+        qreal ascent = 0;
+        qreal height = 0; // ascent and descent
+        QHash<char16_t, qreal> advances;
+    };
     // Lines of the paragraphs at `pointSize`, wrapped at `wrapWidth` millimetres (0: unwrapped).
     Layout layout(const ReportObject &object, const QStringList &paragraphs, qreal pointSize,
                   qreal wrapWidth);
+    // True when one line of `text` surely fits `width`: the sum of its characters' advances leaves
+    // room for what shaping may change. Measuring so spares a text layout for most texts.
+    bool surelyFits(Font &font, const QString &text, qreal width);
     FittedText result(const ReportObject &object, const Layout &layout, qreal pointSize);
-    const QFont &cachedFont(const ReportObject &object, qreal pointSize);
+    Font &cachedFont(const ReportObject &object, qreal pointSize);
 
     QImage m_device; // the resolution every length is measured at
-    QHash<QString, QFont> m_fonts;
+    QHash<QString, Font> m_fonts;
 };
