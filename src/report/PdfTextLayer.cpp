@@ -11,7 +11,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cctype>
+#include <array>
 #include <exception>
 #include <map>
 #include <string_view>
@@ -25,13 +25,23 @@ struct ShownGlyph {
     int code = 0;
 };
 
-bool isPdfSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+// The classes of the bytes of content syntax: white space, delimiters, and the rest.
+enum class ByteClass : unsigned char { Regular, Space, Delimiter };
+
+const std::array<ByteClass, 256> &byteClasses() {
+    static const std::array<ByteClass, 256> classes = [] {
+        std::array<ByteClass, 256> c{};
+        for (unsigned char s : {' ', '\n', '\r', '\t', '\f', '\0'})
+            c[s] = ByteClass::Space;
+        for (unsigned char d : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'})
+            c[d] = ByteClass::Delimiter;
+        return c;
+    }();
+    return classes;
 }
 
 bool isPdfDelimiter(char c) {
-    return isPdfSpace(c) || c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' ||
-           c == '{' || c == '}' || c == '/' || c == '%';
+    return byteClasses()[static_cast<unsigned char>(c)] != ByteClass::Regular;
 }
 
 // The glyphs the text-showing operators of a page's content show, in order. A small scanner of
@@ -46,12 +56,17 @@ public:
 
     void scan(const std::string &content) {
         glyphs.reserve(qsizetype(content.size() / 24)); // the engine writes about 25 bytes a glyph
+        const std::array<ByteClass, 256> &classes = byteClasses();
         const char *p = content.data();
         const char *end = p + content.size();
         while (p < end && !m_inlineImage) {
             const char c = *p;
-            if (isPdfSpace(c)) {
+            if (classes[static_cast<unsigned char>(c)] == ByteClass::Space) {
                 ++p;
+            } else if ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == '+') {
+                // A number, the most frequent token: an operand nothing here needs.
+                while (p < end && classes[static_cast<unsigned char>(*p)] == ByteClass::Regular)
+                    ++p;
             } else if (c == '%') {
                 while (p < end && *p != '\n' && *p != '\r')
                     ++p;
@@ -71,10 +86,9 @@ public:
                 ++p;
             } else {
                 const char *start = p++;
-                while (p < end && !isPdfDelimiter(*p))
+                while (p < end && classes[static_cast<unsigned char>(*p)] == ByteClass::Regular)
                     ++p;
-                if (std::isalpha(static_cast<unsigned char>(*start)) || *start == '\'' || *start == '"')
-                    operate(std::string_view(start, size_t(p - start)));
+                operate(std::string_view(start, size_t(p - start)));
             }
         }
     }

@@ -268,6 +268,7 @@ ReportDocument ReportBuilder::build(const QDateTime &now) const {
                         fitter.fit(object, item.text, item.rect.size(), ReportValue::isNumber(item.value));
                     item.fontSize = fitted.fontSize;
                     item.lines = fitted.lines;
+                    item.overflows = !fitted.whole || fitted.height() > item.rect.height();
                     if (!fitted.whole)
                         scope.warn(QStringLiteral("文字放不下，打印不全：%1").arg(item.text));
                 }

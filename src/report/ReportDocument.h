@@ -23,6 +23,8 @@ struct PageItem {
     // renderer fits the text itself (the designer's objects).
     qreal fontSize = 0;
     QStringList lines;
+    // Whether the fitted text may reach beyond the item (then it is clipped to it).
+    bool overflows = true;
 };
 
 struct ReportPage {

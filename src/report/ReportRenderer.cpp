@@ -29,15 +29,20 @@ void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerM
     if (!item.text.isEmpty()) {
         qreal size = item.fontSize;
         QStringList lines = item.lines;
+        bool clip = item.overflows;
         if (lines.isEmpty()) {
             const FittedText fitted = TextFitter::shared().fit(o, item.text, r.size() / dotsPerMm,
                                                                ReportValue::isNumber(item.value));
             size = fitted.fontSize;
             lines = fitted.lines;
+            clip = true;
         }
         const QFont font = fontOf(o, size, p, dotsPerMm);
-        p.save();
-        p.setClipRect(r);
+        // A text known to fit needs no clip (which is costly on every device).
+        if (clip) {
+            p.save();
+            p.setClipRect(r);
+        }
         p.setFont(font);
         p.setPen(o.color.isValid() ? o.color : QColor(Qt::black));
         const qreal pad = TextFitter::Padding * dotsPerMm;
@@ -69,7 +74,8 @@ void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerM
                     drawn->append(DrawnText{lines[i], font});
             }
         }
-        p.restore();
+        if (clip)
+            p.restore();
     }
     if (!o.frame)
         return;
