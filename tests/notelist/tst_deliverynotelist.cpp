@@ -382,6 +382,9 @@ void TestDeliveryNoteList::emptyAccountSet() {
     click(list.get(), "btnNext");
     QCOMPARE(s.dialogs().texts(), QStringList({"当前没有可供操作的记录！", "当前已是最后一页!"}));
     QVERIFY(list->lines().rowCount() == 0);
+    // The 合计 row of no lines still has its places.
+    QCOMPARE(list->lineGrid()->footerText("SL"), QString("0.00"));
+    QCOMPARE(list->lineGrid()->footerText("JE"), QString("0.00"));
 
     // A note published later, years away, widens the tree without gaps.
     addNoteMasterData(s);

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "DialogParts.h"
 #include "DialogService.h"
+#include "FormHost.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
 #include "LookupHint.h"
@@ -191,6 +192,8 @@ bool EntryFormBase::hasUnsavedChanges() const {
 
 bool EntryFormBase::mayClose() {
     if (m_discardConfirmed || !hasUnsavedChanges())
+        return true;
+    if (FormHost *frame = host(); frame && frame->isClosing())
         return true;
     // The operator sees which document the question is about.
     if (!isShownModally() && !tabName().isEmpty())
