@@ -279,8 +279,8 @@ void EntryFormBase::continueOrClose() {
     if (isAdding() && m_afterSaveAdd->isChecked()) {
         clearForNextDocument();
         setRecordKey(QString());
-        if (showNextNumber())
-            markUnchanged();
+        markUnchanged(); // nothing typed yet, whether the next number comes or not
+        showNextNumber();
         return;
     }
     accept();
