@@ -42,7 +42,8 @@ bool fillFolder(const QString &folder, const QString &templ) {
     o.employees = 5;
     o.notes = 300;
     o.lines = 1500;
-    o.lastDay = QDate::currentDate();
+    o.latest = QDateTime::currentDateTime();
+    o.lastDay = o.latest.date();
     o.firstDay = o.lastDay.addMonths(-4);
     QString error;
     if (!GenerateAccountSetData(partial + QStringLiteral("/data.mdb"), o, &error)) {

@@ -260,6 +260,10 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                                     QTime(8, 0).addMSecs(rnd.between(0, 36000) * 1000 + rnd.below(1000)));
                     if (previous.isValid() && stamp <= previous)
                         stamp = previous.addMSecs(1 + rnd.below(5000));
+                    // Today's notes were entered before now, so that a note typed next sorts after
+                    // them; a millisecond is left for each note still to come.
+                    if (o.latest.isValid())
+                        stamp = std::min(stamp, o.latest.addMSecs(-(o.notes - n)));
                     previous = stamp;
                     const QString month = day.toString("yyyyMM");
                     if (month != currentMonth) {

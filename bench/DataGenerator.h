@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ struct DataGeneratorOptions {
     int lines = 1000000; // spread over the notes, 1 to 9 per note on average
     QDate firstDay = QDate(2019, 1, 1);
     QDate lastDay = QDate(2025, 12, 31);
+    // No note is entered later than this (the moment the data is made, for data that is used at
+    // once); invalid: no limit.
+    QDateTime latest;
     quint32 seed = 20111107;
 };
 

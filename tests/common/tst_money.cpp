@@ -1,5 +1,7 @@
 #include "ChineseAmount.h"
 #include "Money.h"
+#include "TypedNumber.h"
+#include "TypedNumberCases.h"
 
 #include <QtTest>
 
@@ -8,6 +10,8 @@ class TestMoney : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void typedNumbers_data();
+    void typedNumbers();
     void format_data();
     void format();
     void multiply_data();
@@ -30,13 +34,21 @@ void TestMoney::parse_data() {
     QTest::newRow("leading point") << ".5" << true << qint64(5000);
     QTest::newRow("blanks") << "  3 " << true << qint64(30000);
     QTest::newRow("empty") << "" << false << qint64(0);
-    QTest::newRow("garbage") << "1,000" << false << qint64(0);
+    QTest::newRow("grouping commas") << "1,000,000,000" << true << qint64(10000000000000);
+    QTest::newRow("grouping commas and decimals") << "-1,000.50" << true << qint64(-10005000);
+    QTest::newRow("short group") << "1,00" << false << qint64(0);
+    QTest::newRow("long first group") << "1000,000" << false << qint64(0);
+    QTest::newRow("leading comma") << ",100" << false << qint64(0);
+    QTest::newRow("trailing comma") << "1," << false << qint64(0);
+    QTest::newRow("comma in the decimals") << "1.000,5" << false << qint64(0);
+    QTest::newRow("letters") << "3469O" << false << qint64(0);
+    QTest::newRow("exponent") << "1e3" << false << qint64(0);
     QTest::newRow("sign only") << "-" << false << qint64(0);
     QTest::newRow("overflow") << "9999999999999999999" << false << qint64(0);
     QTest::newRow("just beyond the column") << "100000000000000" << false << qint64(0);
     QTest::newRow("full-width digits") << "１２" << true << qint64(120000);
     QTest::newRow("full-width sign and point") << "－１２．５" << true << qint64(-125000);
-    QTest::newRow("full-width comma is a comma") << "１，０００" << false << qint64(0);
+    QTest::newRow("full-width comma is a comma") << "１，０００" << true << qint64(10000000);
     QTest::newRow("other Unicode digits") << "١٢" << false << qint64(0);
     QTest::newRow("superscript digit") << "1²" << false << qint64(0);
 }
@@ -49,6 +61,21 @@ void TestMoney::parse() {
     QCOMPARE(m.has_value(), valid);
     if (valid)
         QCOMPARE(m->units(), units);
+}
+
+void TestMoney::typedNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    addTypedNumberRows();
+    QTest::newRow("empty is 0") << "  "
+                                << "0";
+}
+
+void TestMoney::typedNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const std::optional<Money> read = readTypedNumber(typed, 2);
+    QCOMPARE(read ? read->toPlainString() : QString(), stored);
 }
 
 void TestMoney::format_data() {
