@@ -97,6 +97,26 @@ QLineEdit *DeliveryNoteEntry::addEdit(const char *name, int maxLength) {
 }
 
 void DeliveryNoteEntry::buildControls() {
+    createFields();
+    QWidget *client = clientArea();
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    layout->addLayout(headerRow());
+    layout->addWidget(customerGroup());
+    layout->addWidget(logisticsGroup());
+    layout->addWidget(remarksGroup());
+    layout->addLayout(gridTools());
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(amountsGroup());
+    addPriceRule();
+    setTabChain();
+    connectFields();
+    connectGrid();
+}
+
+// Every field of the note, before any is laid out.
+void DeliveryNoteEntry::createFields() {
     namespace L = NoteFieldLengths;
     QWidget *client = clientArea();
 
@@ -141,8 +161,11 @@ void DeliveryNoteEntry::buildControls() {
     m_receivable->setReadOnly(true);
     for (QCheckBox *box : {m_logistics, m_moreInfo})
         box->setFocusPolicy(Qt::ClickFocus);
+}
 
-    // Row 1: number, date, handler, the logistics switch.
+// Row 1: number, date, handler, the logistics switch.
+QGridLayout *DeliveryNoteEntry::headerRow() {
+    QWidget *client = clientArea();
     auto *first = new QGridLayout;
     first->addWidget(makeFieldLabel(client, "lblDjbh", QStringLiteral("单据编号")), 0, 0);
     first->addWidget(m_number, 0, 1);
@@ -153,9 +176,12 @@ void DeliveryNoteEntry::buildControls() {
     first->addWidget(m_logistics, 0, 6);
     for (int c : {1, 3, 5})
         first->setColumnStretch(c, 1);
+    return first;
+}
 
-    // The customer and its delivery details.
-    m_customerGroup = new QGroupBox(client);
+// The customer and its delivery details.
+QGroupBox *DeliveryNoteEntry::customerGroup() {
+    m_customerGroup = new QGroupBox(clientArea());
     m_customerGroup->setObjectName(QStringLiteral("GrpWangLaiDanWei"));
     auto *customer = new QGridLayout(m_customerGroup);
     customer->setContentsMargins(6, 4, 6, 4);
@@ -177,9 +203,12 @@ void DeliveryNoteEntry::buildControls() {
     for (int c : {1, 3, 5})
         customer->setColumnStretch(c, 1);
     m_detailsRow = {addressLabel, m_address, consigneeLabel, m_consignee, phoneLabel, m_consigneePhone};
+    return m_customerGroup;
+}
 
-    // The carrier.
-    m_logisticsGroup = new QGroupBox(client);
+// The carrier.
+QGroupBox *DeliveryNoteEntry::logisticsGroup() {
+    m_logisticsGroup = new QGroupBox(clientArea());
     m_logisticsGroup->setObjectName(QStringLiteral("GrpWuLiu"));
     auto *logistics = new QGridLayout(m_logisticsGroup);
     logistics->setContentsMargins(6, 4, 6, 4);
@@ -201,8 +230,12 @@ void DeliveryNoteEntry::buildControls() {
     for (QLineEdit *e : {m_carrier, m_carrierContact, m_carrierPhone, m_waybill, m_freight})
         e->setMinimumWidth(60);
     m_freight->setText(QStringLiteral("0"));
+    return m_logisticsGroup;
+}
 
-    // Invoice number and remarks.
+// Invoice number and remarks.
+QGroupBox *DeliveryNoteEntry::remarksGroup() {
+    QWidget *client = clientArea();
     auto *notes = new QGroupBox(client);
     notes->setObjectName(QStringLiteral("GrpBeiZu"));
     auto *remarks = new QGridLayout(notes);
@@ -213,8 +246,12 @@ void DeliveryNoteEntry::buildControls() {
     remarks->addWidget(m_remarks, 0, 3);
     remarks->setColumnStretch(1, 1);
     remarks->setColumnStretch(3, 3);
+    return notes;
+}
 
-    // The grid's own small commands, above its row numbers.
+// The grid's own small commands, above its row numbers, and its context menu.
+QHBoxLayout *DeliveryNoteEntry::gridTools() {
+    QWidget *client = clientArea();
     auto *gridTools = new QHBoxLayout;
     gridTools->setSpacing(1);
     const QList<QPair<const char *, QString>> tools = {{"btnLieSheZhi", QStringLiteral(">")},
@@ -243,8 +280,12 @@ void DeliveryNoteEntry::buildControls() {
     m_gridActions = {deleteRow, addRow};
     m_grid->addActions(m_gridActions);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return gridTools;
+}
 
-    // The amounts.
+// The amounts.
+QGroupBox *DeliveryNoteEntry::amountsGroup() {
+    QWidget *client = clientArea();
     auto *amounts = new QGroupBox(client);
     amounts->setObjectName(QStringLiteral("GrpJinE"));
     auto *sums = new QHBoxLayout(amounts);
@@ -258,27 +299,21 @@ void DeliveryNoteEntry::buildControls() {
         sums->addWidget(new QLabel(caption, amounts));
         sums->addWidget(edit, 1);
     }
+    return amounts;
+}
 
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(4);
-    layout->addLayout(first);
-    layout->addWidget(m_customerGroup);
-    layout->addWidget(m_logisticsGroup);
-    layout->addWidget(notes);
-    layout->addLayout(gridTools);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(amounts);
-
-    // The price rule, in the bottom bar beside the commands.
+// The price rule, in the bottom bar beside the commands.
+void DeliveryNoteEntry::addPriceRule() {
     m_priceRule = new QComboBox(this);
     m_priceRule->setObjectName(QStringLiteral("CbbZiDonDanJia"));
     m_priceRule->addItems({QStringLiteral("单价为0"), QStringLiteral("预设单价"),
                            QStringLiteral("最后销售价"), QStringLiteral("当前单位最后销售价")});
     bottomBar()->addWidget(new QLabel(QStringLiteral("自动填入单价"), this));
     bottomBar()->addWidget(m_priceRule);
+}
 
-    // Tab order: header, customer, logistics, notes, grid, amounts, then the commands.
+// Header, customer, logistics, notes, grid, amounts, then the commands.
+void DeliveryNoteEntry::setTabChain() {
     const QList<QWidget *> chain = {
         m_number,     m_date,           m_handler,  m_customer,       m_orderNumber,  m_address,
         m_consignee,  m_consigneePhone, m_carrier,  m_carrierContact, m_carrierPhone, m_waybill,
@@ -287,7 +322,9 @@ void DeliveryNoteEntry::buildControls() {
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     chainCommandsAfter(m_priceRule);
+}
 
+void DeliveryNoteEntry::connectFields() {
     connect(m_handlerButton, &QToolButton::clicked, this, &DeliveryNoteEntry::chooseHandler);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { choosePartner(false); });
     connect(m_carrierButton, &QToolButton::clicked, this, [this] { choosePartner(true); });
@@ -306,6 +343,9 @@ void DeliveryNoteEntry::buildControls() {
     m_freightField = new NumberField(m_freight, amountDecimals);
     m_discountField = new NumberField(m_discount, amountDecimals);
     m_receivedField = new NumberField(m_received, amountDecimals);
+}
+
+void DeliveryNoteEntry::connectGrid() {
     connect(m_grid, &LineItemGrid::cellTextEdited, this, [this](int, int column, const QString &text) {
         if (isProductColumn(column))
             requestHint(productHint(), m_grid, text);

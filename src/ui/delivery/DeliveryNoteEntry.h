@@ -14,7 +14,9 @@ class NumberField;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -56,7 +58,19 @@ protected:
     void saveSettings() override;
 
 private:
+    // The window's controls, group by group.
     void buildControls();
+    void createFields();
+    QGridLayout *headerRow();
+    QGroupBox *customerGroup();
+    QGroupBox *logisticsGroup();
+    QGroupBox *remarksGroup();
+    QHBoxLayout *gridTools();
+    QGroupBox *amountsGroup();
+    void addPriceRule();
+    void setTabChain();
+    void connectFields();
+    void connectGrid();
     QLineEdit *addEdit(const char *name, int maxLength);
     void applyBlocks();
     void setUpGrid();
