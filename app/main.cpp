@@ -2,7 +2,8 @@
 // start-up (account set, login, settings) on its first timer tick, so that it is already on the
 // screen behind the dialogs.
 //
-//   lumora [--home DIR]      the program, on the program folder DIR (default: its own folder)
+//   lumora [--home DIR]      the program, on the program folder DIR (default: its own folder,
+//                            or the user's data folder, see ProgramFolder)
 //   lumora --build-number    prints the build's number and ends, touching no file: the online
 //                            update asks a new executable this before it puts it in place
 #include "BuildInfo.h"
@@ -10,10 +11,12 @@
 #include "DeliveryForms.h"
 #include "DeliveryNoteListForms.h"
 #include "DialogService.h"
+#include "FirebirdConfig.h"
 #include "GlobalInfo.h"
 #include "MainWindow.h"
 #include "MasterDataForms.h"
 #include "PrintingForms.h"
+#include "ProgramFolder.h"
 #include "QtDialogService.h"
 #include "SettingsForms.h"
 #include "SingleInstance.h"
@@ -22,6 +25,7 @@
 #include "UpdateForms.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <cstdio>
 #include <cstring>
@@ -44,10 +48,12 @@ int main(int argc, char *argv[]) {
 
     QtDialogService dialogs;
     setDialogService(&dialogs);
+    FirebirdConfig::useOwnLockFolder();
 
     // One running instance per program folder, settled before any of its files is touched: a
     // second start brings the running one to the front and ends.
     initAppPaths(QCoreApplication::arguments());
+    QDir().mkpath(appPaths().programFolder);
     SingleInstance instance(appPaths().programFolder);
     switch (instance.start()) {
     case SingleInstance::Start::Activated:
@@ -60,6 +66,14 @@ int main(int argc, char *argv[]) {
     case SingleInstance::Start::First:
     case SingleInstance::Start::Unguarded:
         break;
+    }
+    // The first start in the user's data folder makes it from the installed files.
+    if (QString error;
+        !appPaths().sharedFolder.isEmpty() &&
+        !ProgramFolder::makeFromShared(appPaths().sharedFolder, appPaths().programFolder, &error)) {
+        showInfo(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！\r\n") + error);
+        setDialogService(nullptr);
+        return 1;
     }
 
     registerDeliveryForms();
