@@ -18,6 +18,7 @@
 #include "PrintingForms.h"
 #include "ProgramFolder.h"
 #include "QtDialogService.h"
+#include "QtTranslations.h"
 #include "SettingsForms.h"
 #include "SingleInstance.h"
 #include "StartPage.h"
@@ -45,6 +46,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumora"));
     QApplication::setApplicationDisplayName(ProductName);
+    // Before any window: Qt's own buttons, dialogs and menus in Chinese like the rest.
+    installQtTranslations(app);
 
     QtDialogService dialogs;
     setDialogService(&dialogs);
