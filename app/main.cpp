@@ -10,6 +10,7 @@
 #include "DataModule.h"
 #include "DeliveryForms.h"
 #include "DeliveryNoteListForms.h"
+#include "DemoMaker.h"
 #include "DialogService.h"
 #include "FirebirdConfig.h"
 #include "GlobalInfo.h"
@@ -26,10 +27,37 @@
 #include "UpdateForms.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
+#include <QThread>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+namespace {
+
+// Makes the demonstration account set on a thread of its own, so that meanwhile the window
+// paints its message and a second start of the program still finds this one answering.
+bool makeDemoInBackground(const QString &folder, QString *error) {
+    bool made = false;
+    QString why;
+    const QString templateFolder = appPaths().programFolder + QStringLiteral("defzt");
+    std::unique_ptr<QThread> worker(QThread::create(
+        [&] { made = DemoMaker::make(folder, templateFolder, QDateTime::currentDateTime(), &why); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Also when a request to end left the loop early: the account set is finished, not cut off.
+    worker->wait();
+    if (error)
+        *error = why;
+    return made;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     if (argc == 2 && std::strcmp(argv[1], "--build-number") == 0) {
@@ -91,6 +119,7 @@ int main(int argc, char *argv[]) {
     int result = 0;
     {
         MainWindow window(*dataModule);
+        window.makeDemoAccountSet = makeDemoInBackground;
         QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
         // Asked to end from outside: no question, every window and database closed in order.
         TerminationSignalHandler onTermination([] {

@@ -37,6 +37,7 @@ namespace {
 constexpr int MessagePanelHeight = 45;
 constexpr quint8 NoPermissionTest = 0;
 constexpr qint64 CloseChildFailed = 201010141743;
+constexpr qint64 DemoAccountSetFailed = 201111171200;
 
 const QString EditionText = QStringLiteral("单机版");
 
@@ -419,11 +420,28 @@ void MainWindow::runStartUp() {
     ProgramSwap::removeLeftover(QCoreApplication::applicationFilePath());
     QDir().mkpath(appPaths().settingsFolder);
     QDir::setCurrent(appPaths().settingsFolder);
-    DemoAccountSet::listOnFirstStart();
     setWindowTitle(appPaths().name + QStringLiteral(" V") + appPaths().version);
 
     if (FormRegistry::contains(QStringLiteral("GraphicMenu")))
         createMdiChild(QStringLiteral("GraphicMenu"), NoPermissionTest);
+
+    if (makeDemoAccountSet && DemoAccountSet::isDue()) {
+        showMessagePanel(QStringLiteral("正在准备演示账套。。。"));
+        menuBar()->setEnabled(false);
+        centralWidget()->setEnabled(false);
+        QString error;
+        // Without it the program works as well; the next start tries again.
+        if (!makeDemoAccountSet(appPaths().dataFolder + DemoAccountSet::folder(), &error))
+            writeErrorLog(QStringLiteral("演示账套建立失败：") + error, appPaths().logFile,
+                          DemoAccountSetFailed);
+        hideMessagePanel();
+        menuBar()->setEnabled(true);
+        centralWidget()->setEnabled(true);
+        // Closed meanwhile (a termination request): no chooser follows.
+        if (m_closing)
+            return;
+    }
+    DemoAccountSet::listOnFirstStart();
 
     {
         AccountSetChooser chooser(m_dm, this);

@@ -73,6 +73,10 @@ public:
 
     // How a web address is opened (the default browser); tests replace it.
     std::function<bool(const QUrl &)> openUrl;
+    // Makes the demonstration account set in the folder it is given, at the first start of a
+    // program folder (DemoAccountSet::isDue); false with the reason when it could not. Empty: no
+    // demonstration is made (tests that bring their own account sets).
+    std::function<bool(const QString &folder, QString *error)> makeDemoAccountSet;
 
 signals:
     // The start-up has ended: true when the program is ready for work, false when it closes.
