@@ -127,7 +127,7 @@ int main(int argc, char *argv[]) {
             QApplication::closeAllWindows();
             QApplication::quit();
         });
-        window.showMaximized();
+        window.showAtLastPlace();
         result = app.exec();
     }
     // Every database is closed before the lock lets another instance in.

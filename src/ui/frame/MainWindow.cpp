@@ -11,6 +11,7 @@
 #include "FormRegistry.h"
 #include "FormTabBar.h"
 #include "GlobalInfo.h"
+#include "IniFile.h"
 #include "LoginDialog.h"
 #include "Operator.h"
 #include "OwnPasswordChange.h"
@@ -40,6 +41,9 @@ constexpr qint64 CloseChildFailed = 201010141743;
 constexpr qint64 DemoAccountSetFailed = 201111171200;
 
 const QString EditionText = QStringLiteral("单机版");
+// Where the window was: QWidget::saveGeometry() in base64, in the program-wide INI file.
+const QString PlaceSection = QStringLiteral("FrmZuCuangKou");
+const QString PlaceKey = QStringLiteral("Geometry");
 
 } // namespace
 
@@ -563,7 +567,27 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     m_closing = true;
+    savePlace();
     m_dm.closeConnections();
     closeChild();
     event->accept();
+}
+
+// Window place ------------------------------------------------------------------------------------
+
+void MainWindow::showAtLastPlace() {
+    const QByteArray place = QByteArray::fromBase64(
+        iniReadString(PlaceKey, PlaceSection, appPaths().iniFile, QString()).toLatin1());
+    // restoreGeometry() moves a place that is off every screen back onto one.
+    if (!place.isEmpty() && restoreGeometry(place))
+        show();
+    else
+        showMaximized();
+}
+
+void MainWindow::savePlace() const {
+    if (appPaths().iniFile.isEmpty() || !isVisible())
+        return;
+    iniWriteString(PlaceKey, PlaceSection, QString::fromLatin1(saveGeometry().toBase64()),
+                   appPaths().iniFile);
 }
