@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
+#include <QIcon>
 #include <QThread>
 
 #include <cstdio>
@@ -74,6 +75,8 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumora"));
     QApplication::setApplicationDisplayName(ProductName);
+    QApplication::setDesktopFileName(QStringLiteral(LUMORA_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumora.svg")));
     // Before any window: Qt's own buttons, dialogs and menus in Chinese like the rest.
     installQtTranslations(app);
 

@@ -8,7 +8,7 @@ packages=(
     firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
     libxlsxwriter-dev zlib1g-dev libssl-dev libbenchmark-dev
     fonts-noto-cjk qt6-translations-l10n xvfb xauth imagemagick xdotool xlsx2csv poppler-utils
-    breeze-icon-theme
+    breeze-icon-theme file
 )
 missing=()
 for p in "${packages[@]}"; do
