@@ -173,7 +173,7 @@ void EntrySave20Lines(benchmark::State &state) {
     NoteStore store(*g_dm);
     for (auto _ : state) {
         QString serialKey;
-        if (!store.save(header, lines, serialKey, 1))
+        if (!store.save(header, lines, serialKey, 1, DataModule::AnyVersion))
             state.SkipWithError(qPrintable(g_dialogs->lastMessage().text));
         state.PauseTiming();
         g_dialogs->clear();
@@ -254,7 +254,7 @@ int main(int argc, char **argv) {
     NoteHeader header;
     NoteLines lines;
     twentyLineNote(header, lines);
-    if (!NoteStore(*g_dm).save(header, lines, g_note20, 1)) {
+    if (!NoteStore(*g_dm).save(header, lines, g_note20, 1, DataModule::AnyVersion)) {
         std::fprintf(stderr, "cannot store a 20-line note: %s\n", qPrintable(dialogs.lastMessage().text));
         return 1;
     }

@@ -16,6 +16,13 @@ create exception e_fk_ygzl 'violation of FOREIGN KEY constraint "FK_SHDZB_YGZL":
 create exception e_in_use 'violation of FOREIGN KEY constraint "FK_IN_USE": the record is used by delivery notes';
 create exception ctrlmembercannotdelete 'CtrlMemberCanNotDelete: an operator cannot be deleted';
 
+-- The version of this definition the database has; the program brings an older account set
+-- up to it when it opens one (SchemaUpgrade, which holds the steps since the first definition).
+create table ztbb (
+    bbh integer not null
+);
+insert into ztbb (bbh) values (1);
+
 -- System settings and numbering ---------------------------------------------------------
 
 create table xtsz (
@@ -146,7 +153,9 @@ create index idx_spzl_jm on spzl (jm);
 create index idx_wldwzl_jm on wldwzl (jm);
 
 -- Delivery notes --------------------------------------------------------------------------
--- wldwid, wldwlbbh, jsrid and jsrlbbh are kept by triggers (never written by the program).
+-- wldwid, wldwlbbh, jsrid and jsrlbbh are kept by triggers (never written by the program), and
+-- so is xgcs, the number of changes of the note: a window that saves or settles a note it read
+-- earlier does so only while the note still has the count it read.
 
 create table shdzb (
     lsh      varchar(17) not null,
@@ -180,6 +189,7 @@ create table shdzb (
     wldwlbbh varchar(17),
     jsrid    varchar(20),
     jsrlbbh  varchar(17),
+    xgcs     integer default 0,
     constraint pk_shdzb primary key (lsh),
     constraint unq_shdzb_djbh unique (djbh)
 );
@@ -289,6 +299,31 @@ begin
                 exception e_fk_ygzl;
         end
     end
+end^
+
+-- The count of changes: every change of what the program writes into a note counts, the copies
+-- of the partner's and employee's keys and categories do not (renaming a partner changes no note).
+create trigger shdzb_xgcs for shdzb before insert or update position 1 as
+begin
+    if (inserting) then
+        new.xgcs = 0;
+    else if (new.lsh is distinct from old.lsh or new.djbh is distinct from old.djbh
+             or new.ddh is distinct from old.ddh or new.wldw is distinct from old.wldw
+             or new.dflxr is distinct from old.dflxr or new.dfdh is distinct from old.dfdh
+             or new.dfdz is distinct from old.dfdz or new.jsr is distinct from old.jsr
+             or new.cydw is distinct from old.cydw or new.cyr is distinct from old.cyr
+             or new.cydh is distinct from old.cydh or new.ydhm is distinct from old.ydhm
+             or new.yf is distinct from old.yf or new.djje is distinct from old.djje
+             or new.yhje is distinct from old.yhje or new.yjje is distinct from old.yjje
+             or new.fphm is distinct from old.fphm or new.ywrq is distinct from old.ywrq
+             or new.lrsj is distinct from old.lrsj or new.lry is distinct from old.lry
+             or new.bz is distinct from old.bz or new.wldwxx is distinct from old.wldwxx
+             or new.wlxx is distinct from old.wlxx or new.yx is distinct from old.yx
+             or new.ysh is distinct from old.ysh or new.shr is distinct from old.shr
+             or new.shsj is distinct from old.shsj) then
+        new.xgcs = coalesce(old.xgcs, 0) + 1;
+    else
+        new.xgcs = old.xgcs;
 end^
 
 -- The categories alone change only through the partner and employee triggers, which rewrite the

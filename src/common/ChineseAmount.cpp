@@ -1,7 +1,5 @@
 #include "ChineseAmount.h"
 
-#include <QStringList>
-
 #include <array>
 
 QString chineseDigit(int digit) {
@@ -18,98 +16,61 @@ QString amountInCapitals(Money amount) {
     if (fen == 0)
         return QStringLiteral("零元整");
     const std::int64_t n = fen < 0 ? -fen : fen;
-    // The whole yuan of the rounded amount, so that 9.999 reads 壹拾元整 and not 壹拾整.
     const std::int64_t yuan = n / 100;
-    const QString s = QString::number(n);
-    auto digitAt = [&s](int k) { return k < s.size() ? s[s.size() - 1 - k].unicode() - u'0' : 0; };
-    auto yuanIf = [yuan](std::int64_t divisor) {
-        return yuan % divisor == 0 ? QStringLiteral("元") : QString();
-    };
+    const QString digits = QString::number(n);
 
+    // The yuan read in groups of four digits (个, 万, 亿, 万亿), each digit with 拾/佰/仟 inside its
+    // group; then 角 and 分. A run of zeros between two written digits reads as one 零, wherever
+    // it lies (101000: 壹拾万零壹仟元, 10.5: 壹拾元零伍角); zeros at the end read as nothing.
+    static const std::array<QString, 4> inGroup = {QString(), QStringLiteral("拾"), QStringLiteral("佰"),
+                                                   QStringLiteral("仟")};
+    const auto groupOf = [&digits](int firstPlace) { // true when any digit of the group is not 0
+        for (int p = firstPlace; p < firstPlace + 4; ++p) {
+            const int k = p + 2;
+            if (k < digits.size() && digits[digits.size() - 1 - k] != u'0')
+                return true;
+        }
+        return false;
+    };
     QString result;
-    bool zeroPending = digitAt(0) == 0;
-    for (int k = 0; k < s.size(); ++k) {
-        const int d = digitAt(k);
-        if (d != 0) {
-            // Each piece goes in front of what is there, so a unit list reads right to left.
-            QStringList units;
-            auto add = [&units](const QString &piece) {
-                if (!piece.isEmpty())
-                    units << piece;
-            };
-            switch (k) {
-            case 0:
-                add(QStringLiteral("分"));
-                break;
-            case 1:
-                add(QStringLiteral("角"));
-                break;
-            case 2:
-                add(QStringLiteral("元"));
-                break;
-            case 3:
-                add(yuanIf(10));
-                add(QStringLiteral("拾"));
-                break;
-            case 4:
-                add(yuanIf(100));
-                add(QStringLiteral("佰"));
-                break;
-            case 5:
-                add(yuanIf(1000));
-                add(QStringLiteral("仟"));
-                break;
-            case 6:
-                add(yuanIf(10000));
-                add(QStringLiteral("万"));
-                break;
-            case 7:
-                if (digitAt(6) != 0) {
-                    add(QStringLiteral("拾"));
-                } else {
-                    add(yuanIf(100000));
-                    add(QStringLiteral("拾万"));
-                }
-                break;
-            case 8:
-                if (!(digitAt(7) != 0 && digitAt(6) != 0)) {
-                    add(yuanIf(1000000));
-                    if ((yuan / 10000) % 100 == 0)
-                        add(QStringLiteral("万"));
-                }
-                add(QStringLiteral("佰"));
-                break;
-            case 9:
-                if (!(digitAt(8) != 0 && digitAt(7) != 0 && digitAt(6) != 0)) {
-                    add(yuanIf(10000000));
-                    if ((yuan / 10000) % 1000 == 0)
-                        add(QStringLiteral("万"));
-                }
-                add(QStringLiteral("仟"));
-                break;
-            case 10:
-                add(yuanIf(100000000));
-                add(QStringLiteral("亿"));
-                break;
-            case 11:
-                if (digitAt(10) != 0) {
-                    add(QStringLiteral("拾"));
-                } else {
-                    add(yuanIf(1000000000));
-                    add(QStringLiteral("拾亿"));
-                }
-                break;
-            default:
-                break; // no unit beyond the 十亿 place
-            }
-            for (const QString &piece : std::as_const(units))
-                result.prepend(piece);
-            result.prepend(chineseDigit(d));
-            zeroPending = false;
+    bool zeroPending = false;
+    for (int k = int(digits.size()) - 1; k >= 0; --k) {
+        const int d = digits[digits.size() - 1 - k].unicode() - u'0';
+        if (d == 0) {
+            zeroPending = !result.isEmpty();
         } else {
-            if (!zeroPending)
-                result.prepend(QStringLiteral("零"));
-            zeroPending = true;
+            if (zeroPending)
+                result += QStringLiteral("零");
+            zeroPending = false;
+            result += chineseDigit(d);
+            if (k == 1)
+                result += QStringLiteral("角");
+            else if (k == 0)
+                result += QStringLiteral("分");
+            else
+                result += inGroup[(k - 2) % 4];
+        }
+        if (k < 2 || (k - 2) % 4 != 0)
+            continue;
+        // The last digit of a group: the group's unit, when the group holds a digit.
+        switch ((k - 2) / 4) {
+        case 0:
+            if (yuan > 0)
+                result += QStringLiteral("元");
+            break;
+        case 1:
+            if (groupOf(4))
+                result += QStringLiteral("万");
+            break;
+        case 2:
+            if (groupOf(8))
+                result += QStringLiteral("亿");
+            break;
+        default:
+            // 壹拾贰万叁仟亿: the 亿 of the group below stands for both.
+            if (groupOf(12))
+                result += groupOf(8) ? QStringLiteral("万") : QStringLiteral("万亿");
+            break;
         }
     }
     result += QStringLiteral("整");

@@ -20,6 +20,7 @@ public:
     // The chosen path, or an empty string when cancelled. `filter` uses Qt's syntax
     // ("备份文件(*.LumBak)").
     virtual QString openFileName(const QString &title, const QString &filter, const QString &folder) = 0;
+    // Does not ask about an existing file: the caller does, with its own question.
     virtual QString saveFileName(const QString &title, const QString &filter,
                                  const QString &suggestedPath) = 0;
     virtual QString existingFolder(const QString &title, const QString &folder) = 0;

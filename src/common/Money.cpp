@@ -55,11 +55,26 @@ std::optional<Money> Money::parse(const QString &text) {
     }
     __int128 whole = 0;
     int wholeDigits = 0;
-    for (; i < s.size() && isAsciiDigit(s[i]); ++i, ++wholeDigits) {
+    // Grouping commas stand between groups of three digits, after a first group of one to three:
+    // "1,000,000" reads, "1,00" and "1000,000" do not.
+    int groupDigits = 0;
+    bool grouped = false;
+    for (; i < s.size() && (isAsciiDigit(s[i]) || s[i] == u','); ++i) {
+        if (s[i] == u',') {
+            if (groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3))
+                return std::nullopt;
+            grouped = true;
+            groupDigits = 0;
+            continue;
+        }
         whole = whole * 10 + (s[i].unicode() - u'0');
+        ++wholeDigits;
+        ++groupDigits;
         if (whole > MaxUnits)
             return std::nullopt;
     }
+    if (grouped && groupDigits != 3)
+        return std::nullopt;
     __int128 fraction = 0; // in units of 10^-digits
     int fractionDigits = 0;
     if (i < s.size() && s[i] == u'.') {

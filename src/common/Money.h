@@ -29,10 +29,11 @@ public:
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
     static constexpr Money fromInteger(std::int64_t whole) { return Money(whole * UnitsPerOne); }
 
-    // Parses a plain decimal text ("-12.5", "0.0001", "  3 "); more than four decimals are
-    // rounded half away from zero. Full-width digits, signs, point and comma (as a Chinese input
-    // method types them) count as their ASCII forms; any other character, grouping commas and
-    // values beyond NUMERIC(18,4) included, makes the text invalid: nullopt.
+    // Parses a decimal text ("-12.5", "0.0001", "  3 ", "1,000.50"); more than four decimals are
+    // rounded half away from zero. Grouping commas are read where they stand between groups of
+    // three digits of the whole part. Full-width digits, signs, point and comma (as a Chinese
+    // input method types them) count as their ASCII forms; any other character, a misplaced
+    // comma and values beyond NUMERIC(18,4) make the text invalid: nullopt.
     static std::optional<Money> parse(const QString &text);
     // Like parse(), but malformed text gives zero.
     static Money fromString(const QString &text) { return parse(text).value_or(Money()); }

@@ -34,5 +34,6 @@ QString sqlQuote(const QString &text) {
 }
 
 QString sqlDate(const QDate &date) {
-    return u'\'' + QString::asprintf("%d-%d-%d", date.year(), date.month(), date.day()) + u'\'';
+    // Four digits of the year, so that the engine never takes 99 for 1999.
+    return u'\'' + QString::asprintf("%04d-%d-%d", date.year(), date.month(), date.day()) + u'\'';
 }

@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "Operator.h"
 #include "Permissions.h"
+#include "SchemaUpgrade.h"
 #include "UserVerification.h"
 
 #include <QDir>
@@ -91,8 +92,17 @@ bool DataModule::openAccountSetDatabase() {
     m_accountSetConnection.close();
     try {
         m_accountSetConnection.open(currentAccountSet().path + QStringLiteral("data.mdb"));
-        m_readPool = std::make_unique<ReadPool>(m_accountSetConnection);
     } catch (const FirebirdError &) {
+        showInfo(QStringLiteral("连接到账套数据库失败！"));
+        return false;
+    }
+    try {
+        // An account set of an older program is brought up to this one's schema first.
+        SchemaUpgrade::apply(m_accountSetConnection);
+        m_readPool = std::make_unique<ReadPool>(m_accountSetConnection);
+    } catch (const FirebirdError &e) {
+        m_accountSetConnection.close();
+        writeErrorLog(e.message(), appPaths().logFile, ErrorNumbers::SchemaUpgradeFailed);
         showInfo(QStringLiteral("连接到账套数据库失败！"));
         return false;
     }
@@ -192,8 +202,12 @@ bool DataModule::readAll(const VariantArray &sqls, VariantArray &results, quint8
     return true;
 }
 
+QString DataModule::missingRecordMessage() {
+    return QStringLiteral("此记录在数据库中不存在！");
+}
+
 bool DataModule::execute(const VariantArray &sqls, const VariantArray &followUps, QString &error,
-                         Command &cmd, quint8 permission) {
+                         Command &cmd, quint8 permission, Rows rows) {
     VariantArray user = currentOperator().toPacket();
     if (!checkPermission(error, user, permission))
         return false;
@@ -203,7 +217,11 @@ bool DataModule::execute(const VariantArray &sqls, const VariantArray &followUps
         if (sqls.isArray())
             for (int i = sqls.lowBound(); i <= sqls.highBound(); ++i) {
                 statement = sqls.at(i).toString();
-                transaction.execute(statement);
+                if (transaction.execute(statement) == 0 && rows == Rows::AtLeastOne) {
+                    // Deleted meanwhile: nothing was changed, nothing is reported as done.
+                    error = missingRecordMessage();
+                    return false;
+                }
             }
         statement.clear();
         transaction.commit();

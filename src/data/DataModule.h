@@ -60,8 +60,9 @@ public:
     // (Re)opens appPaths().dataFolder + "main.mdb". On failure shows "连接账套数据库失败!错误信息如下:"
     // with the engine's text, false.
     bool openSettingsDatabase();
-    // (Re)opens currentAccountSet().path + "data.mdb" and renews the read pool. On failure shows
-    // "连接到账套数据库失败！", false.
+    // (Re)opens currentAccountSet().path + "data.mdb", brings an account set of an older program up
+    // to this one's schema (SchemaUpgrade) and renews the read pool. On failure shows
+    // "连接到账套数据库失败！" (an upgrade's failure logged under 201111211000), false.
     bool openAccountSetDatabase();
     // (Re)opens currentAccountSet().path + "dymb.mdb", after making appPaths().settingsFolder the current
     // directory (where report work files are looked for). On failure shows the one-instance error box with
@@ -89,14 +90,20 @@ public:
     bool readBinary(const VariantArray &sqls, VariantArray &results, quint8 permission);
     bool readText(const VariantArray &sqls, VariantArray &results, quint8 permission);
 
+    // What execute requires of each statement: nothing, or that it changed a row (an update or
+    // delete of one record, which a write that hits nothing must not report as done).
+    enum class Rows { Any, AtLeastOne };
     // Runs the statements, exactly as given and in order, in one transaction on accountSetConnection. The
     // first failure rolls everything back: `error` is "201101261431" followed by the engine's
-    // text (logged with the statement), false. After the commit the follow-up queries fill
-    // cmd.packets (runFollowUps) and the command is queued for every window; true. A refused
-    // permission puts its message into `error`, false, nothing written. No statement list
-    // commits an empty transaction.
+    // text (logged with the statement), false. With Rows::AtLeastOne a statement that changed no
+    // row is a failure too, with `error` missingRecordMessage(). After the commit the follow-up
+    // queries fill cmd.packets (runFollowUps) and the command is queued for every window; true. A
+    // refused permission puts its message into `error`, false, nothing written. No statement
+    // list commits an empty transaction.
     bool execute(const VariantArray &sqls, const VariantArray &followUps, QString &error, Command &cmd,
-                 quint8 permission);
+                 quint8 permission, Rows rows = Rows::Any);
+    // "此记录在数据库中不存在！"
+    static QString missingRecordMessage();
     // Runs the follow-up queries on accountSetConnection and stores their text packets in cmd.packets (same
     // bounds; blank queries skipped, their element left empty). A failing query is logged
     // (201101272257) and ends the run with cmd.messageId -1. No follow-up list: packets stays.
@@ -122,6 +129,15 @@ public:
     // nothing of it remains, `error` says why and no command is queued. After the commit the
     // follow-up queries fill cmd.packets and the command is queued. A true result may still
     // carry a warning in `error` when the follow-up step itself broke down.
+    //
+    // An operation on a stored document takes the `version` its window read (the note's xgcs,
+    // which the database counts up at every change): once the document passed the refusals of
+    // its state, it is refused with changedMeanwhileMessage() unless it is still that version,
+    // so that a window never writes over what happened since it read the document. AnyVersion
+    // skips the check (a window acting on the document it has just saved itself).
+    static constexpr qint64 AnyVersion = -1;
+    // "此单据已被修改，请关闭后重新打开再修改！"
+    static QString changedMeanwhileMessage();
 
     // The next number of view `view` by the rule of the same key; empty when the rule or the
     // number cannot be had. A preview: nothing is reserved.
@@ -133,17 +149,27 @@ public:
                          QString &error, const QString &view, Command &cmd, quint8 permission);
     // Saves a changed document: refused unless it exists, is valid and is not audited.
     bool saveDocument(const VariantArray &sqls, const VariantArray &followUps, QString &error,
-                      const QString &serialKey, const QString &view, Command &cmd, quint8 permission);
+                      const QString &serialKey, const QString &view, Command &cmd, quint8 permission,
+                      qint64 version = AnyVersion);
     // Deletes a document (its lines go with it); an audited one is refused, a missing one
     // counts as deleted.
     bool deleteDocument(quint8 permission, QString &error, Command &cmd, const QString &tableName,
-                        const QString &serialKey);
+                        const QString &serialKey, qint64 version = AnyVersion);
     // Audits (`audit` true) or un-audits a valid document; already in that state: no change.
     bool setAudited(quint8 permission, QString &error, const VariantArray &followUps, bool audit,
-                    Command &cmd, const QString &tableName, const QString &serialKey);
+                    Command &cmd, const QString &tableName, const QString &serialKey,
+                    qint64 version = AnyVersion);
     // Restores (`restore` true) or voids a document; voiding an audited one is refused.
     bool voidOrRestore(quint8 permission, QString &error, const VariantArray &followUps, bool restore,
-                       Command &cmd, const QString &tableName, const QString &serialKey);
+                       Command &cmd, const QString &tableName, const QString &serialKey,
+                       qint64 version = AnyVersion);
+    // Runs the statements that change a part of a valid document which the audit does not lock
+    // (`evenAudited`: the received amount) or does (the discount): refused as a changed
+    // document is ("此单据不存在！", "此单据已作废！", "此单据已审核，如需修改请先反审本单！"), and
+    // each statement must change a row.
+    bool changeDocument(quint8 permission, QString &error, const VariantArray &sqls,
+                        const VariantArray &followUps, bool evenAudited, Command &cmd,
+                        const QString &tableName, const QString &serialKey, qint64 version = AnyVersion);
 
     // Commands -------------------------------------------------------------------------------
 

@@ -29,18 +29,20 @@ struct DocumentState {
     bool found = false; // exactly one row
     int valid = 0;
     int audited = 0;
+    qint64 version = 0; // the count of its changes
 };
 
 DocumentState readState(FirebirdTransaction &transaction, const QString &name, const QString &serialKey,
                         QString &error) {
     DocumentState state;
-    const QString sql = "select yx, ysh from " + name + " where lsh = " + sqlQuote(serialKey);
+    const QString sql = "select yx, ysh, xgcs from " + name + " where lsh = " + sqlQuote(serialKey);
     try {
         const DataTable rows = transaction.query(sql);
         state.found = rows.rowCount() == 1;
         if (state.found) {
             state.valid = rows.value(0, 0).toInt();
             state.audited = rows.value(0, 1).toInt();
+            state.version = rows.value(0, 2).toLongLong();
         }
     } catch (const FirebirdError &e) {
         state.queryFailed = true;
@@ -131,7 +133,43 @@ bool existsAndValid(const DocumentState &state, QString &error) {
     return error.isEmpty();
 }
 
+// The document is still the version its window read (or the window did not ask).
+bool sameVersion(const DocumentState &state, qint64 version, QString &error) {
+    if (version == DataModule::AnyVersion || state.version == version)
+        return true;
+    error = DataModule::changedMeanwhileMessage();
+    return false;
+}
+
+// Runs the statements of a save or a change, in the engine's own words on failure.
+bool runSaveStatements(FirebirdTransaction &transaction, const VariantArray &sqls, bool eachChangesARow,
+                       QString &error) {
+    QString statement;
+    try {
+        if (sqls.isArray())
+            for (int i = sqls.lowBound(); i <= sqls.highBound(); ++i) {
+                statement = sqls.at(i).toString().trimmed();
+                if (transaction.execute(statement) == 0 && eachChangesARow) {
+                    error = NotFound;
+                    return false;
+                }
+            }
+        return true;
+    } catch (const FirebirdError &e) {
+        // A save reports the engine's own words, under the save's number.
+        error = e.message();
+        writeErrorLog(e.message() + " sql: " + statement, appPaths().logFile, SaveStatementFailed);
+        return false;
+    }
+}
+
+const QString IsAudited = QStringLiteral("此单据已审核，如需修改请先反审本单！");
+
 } // namespace
+
+QString DataModule::changedMeanwhileMessage() {
+    return QStringLiteral("此单据已被修改，请关闭后重新打开再修改！");
+}
 
 QString DataModule::previewNextNumber(const QString &view) {
     try {
@@ -183,37 +221,41 @@ bool DataModule::saveNewDocument(const VariantArray &sqls, const VariantArray &f
 }
 
 bool DataModule::saveDocument(const VariantArray &sqls, const VariantArray &followUps, QString &error,
-                              const QString &serialKey, const QString &view, Command &cmd,
-                              quint8 permission) {
+                              const QString &serialKey, const QString &view, Command &cmd, quint8 permission,
+                              qint64 version) {
     return onExistingDocument(
         *this, Operation::Save, permission, error, view, serialKey, cmd, followUps,
         FollowUpFailure::QueueAnyway,
-        [&sqls](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
+        [&sqls, version](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
             if (!existsAndValid(state, error))
                 return false;
             if (state.audited == 1) {
-                error = QStringLiteral("此单据已审核，如需修改请先反审本单！");
+                error = IsAudited;
                 return false;
             }
-            QString statement;
-            try {
-                if (sqls.isArray())
-                    for (int i = sqls.lowBound(); i <= sqls.highBound(); ++i) {
-                        statement = sqls.at(i).toString().trimmed();
-                        transaction.execute(statement);
-                    }
-                return true;
-            } catch (const FirebirdError &e) {
-                // A save reports the engine's own words, under the save's number.
-                error = e.message();
-                writeErrorLog(e.message() + " sql: " + statement, appPaths().logFile, SaveStatementFailed);
+            return sameVersion(state, version, error) && runSaveStatements(transaction, sqls, false, error);
+        });
+}
+
+bool DataModule::changeDocument(quint8 permission, QString &error, const VariantArray &sqls,
+                                const VariantArray &followUps, bool evenAudited, Command &cmd,
+                                const QString &tableName, const QString &serialKey, qint64 version) {
+    return onExistingDocument(
+        *this, Operation::Save, permission, error, tableName, serialKey, cmd, followUps,
+        FollowUpFailure::QueueAnyway,
+        [&](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
+            if (!existsAndValid(state, error))
+                return false;
+            if (state.audited == 1 && !evenAudited) {
+                error = IsAudited;
                 return false;
             }
+            return sameVersion(state, version, error) && runSaveStatements(transaction, sqls, true, error);
         });
 }
 
 bool DataModule::deleteDocument(quint8 permission, QString &error, Command &cmd, const QString &tableName,
-                                const QString &serialKey) {
+                                const QString &serialKey, qint64 version) {
     return onExistingDocument(
         *this, Operation::StateChange, permission, error, tableName, serialKey, cmd, {},
         FollowUpFailure::SkipQueue,
@@ -225,6 +267,8 @@ bool DataModule::deleteDocument(quint8 permission, QString &error, Command &cmd,
                 error = QStringLiteral("此单据已审核，如需删除请先反审本单！");
                 return false;
             }
+            if (!sameVersion(state, version, error))
+                return false;
             // The lines go with the note (cascading foreign key).
             return runStateStatement(
                 transaction, "delete from " + tableName + " where lsh = " + sqlQuote(serialKey), error);
@@ -232,12 +276,13 @@ bool DataModule::deleteDocument(quint8 permission, QString &error, Command &cmd,
 }
 
 bool DataModule::setAudited(quint8 permission, QString &error, const VariantArray &followUps, bool audit,
-                            Command &cmd, const QString &tableName, const QString &serialKey) {
+                            Command &cmd, const QString &tableName, const QString &serialKey,
+                            qint64 version) {
     return onExistingDocument(
         *this, Operation::StateChange, permission, error, tableName, serialKey, cmd, followUps,
         FollowUpFailure::QueueAnyway,
         [&](FirebirdTransaction &transaction, const DocumentState &state, QString &error) {
-            if (!existsAndValid(state, error))
+            if (!existsAndValid(state, error) || !sameVersion(state, version, error))
                 return false;
             const QString where = " where lsh = " + sqlQuote(serialKey);
             if (audit && state.audited != 1)
@@ -255,7 +300,8 @@ bool DataModule::setAudited(quint8 permission, QString &error, const VariantArra
 }
 
 bool DataModule::voidOrRestore(quint8 permission, QString &error, const VariantArray &followUps, bool restore,
-                               Command &cmd, const QString &tableName, const QString &serialKey) {
+                               Command &cmd, const QString &tableName, const QString &serialKey,
+                               qint64 version) {
     return onExistingDocument(
         *this, Operation::StateChange, permission, error, tableName, serialKey, cmd, followUps,
         FollowUpFailure::QueueAnyway,
@@ -268,6 +314,8 @@ bool DataModule::voidOrRestore(quint8 permission, QString &error, const VariantA
                 error = QStringLiteral("此单据已审核，如需作废请先反审本单！");
                 return false;
             }
+            if (!sameVersion(state, version, error))
+                return false;
             const int wanted = restore ? 1 : 0;
             if (state.valid == wanted)
                 return true; // already in that state

@@ -173,6 +173,8 @@ void defaultNoteColumns(ColumnSet &columns) {
                       {u"WLDWLBBH", u"WLDWLBBH", ColumnType::Text, ColumnVisibility::AlwaysHidden},
                       {u"JSRID", u"JSRID", ColumnType::Text, ColumnVisibility::AlwaysHidden},
                       {u"JSRLBBH", u"JSRLBBH", ColumnType::Text, ColumnVisibility::AlwaysHidden},
+                      // The count of the note's changes: what a command from the list checks.
+                      {u"XGCS", u"XGCS", ColumnType::Integer, ColumnVisibility::AlwaysHidden},
                   });
     initialSort(columns, QStringLiteral("LSH"), QStringLiteral("DESC"));
 }

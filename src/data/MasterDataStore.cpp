@@ -2,9 +2,7 @@
 
 #include "Command.h"
 #include "DataModule.h"
-#include "DataPacket.h"
 #include "DocumentNumbering.h"
-#include "Permissions.h"
 #include "StringUtils.h"
 
 namespace {
@@ -32,11 +30,23 @@ Command command(int messageId, const QString &param1, const QString &param2, qin
 }
 
 QString saveFailure(const QString &error) {
+    if (error == DataModule::missingRecordMessage())
+        return error;
     if (mentions(error, "FOREIGN KEY"))
         return QStringLiteral("所属分类不存在！");
     if (mentions(error, "PRIMARY or UNIQUE KEY"))
         return QStringLiteral("数据库中已存在相同记录！");
     return QStringLiteral("保存到数据库失败！a") + error;
+}
+
+// Why a category could not be deleted: the database removes its sub-categories and their
+// records with it, and refuses when one of those records is in use.
+QString categoryDeleteRefusal(const QString &error) {
+    if (mentions(error, "ctrlmembercannotdelete"))
+        return QStringLiteral("分类下有操作员，如需删除，请先从操作员管理中删除该员工！");
+    if (mentions(error, "foreign"))
+        return QStringLiteral("分类下的资料已在单据中使用，如需删除，请先删除所有和这些资料相关的单据！");
+    return QStringLiteral("数据库操作失败！");
 }
 
 } // namespace
@@ -71,9 +81,12 @@ MasterDataStore::Outcome MasterDataStore::renameCategory(const QString &table, c
                         QStringLiteral(" where lbbh = ") + sqlQuote(code);
     Command cmd = command(MessageIds::CategoryRenamed, code, table, m_sender);
     QString error;
-    out.ok = m_dm.execute({sql}, {categorySelectBack(table, code)}, error, cmd, permission);
+    out.ok = m_dm.execute({sql}, {categorySelectBack(table, code)}, error, cmd, permission,
+                          DataModule::Rows::AtLeastOne);
     if (out.ok)
         out.message = QStringLiteral("分类修改成功！");
+    else if (error == DataModule::missingRecordMessage())
+        out.message = error;
     else if (mentions(error, "UNIQUE KEY"))
         out.message = QStringLiteral("同级分类下已存在相同的类别名称！");
     else
@@ -89,8 +102,14 @@ MasterDataStore::Outcome MasterDataStore::deleteCategory(const QString &table, c
         QStringLiteral("delete from ") + table + QStringLiteral(" where lbbh = ") + sqlQuote(code);
     Command cmd = command(MessageIds::CategoryDeleted, code, table, m_sender);
     QString error;
-    out.ok = m_dm.execute({sql}, {}, error, cmd, permission);
-    out.message = out.ok ? QStringLiteral("分类删除成功！") : QStringLiteral("删除分类失败！") + error;
+    out.ok = m_dm.execute({sql}, {}, error, cmd, permission, DataModule::Rows::AtLeastOne);
+    if (out.ok)
+        out.message = QStringLiteral("分类删除成功！");
+    else if (error == DataModule::missingRecordMessage())
+        out.message = error;
+    else
+        // The engine's words are in the error log; the operator reads why in plain words.
+        out.message = QStringLiteral("删除分类失败！") + categoryDeleteRefusal(error);
     return out;
 }
 
@@ -119,12 +138,6 @@ MasterDataStore::Outcome MasterDataStore::changeRecord(const QString &table, con
                                                        quint8 permission) {
     Outcome out;
     out.key = id;
-    // The program is the database's only user (the engine opens the file for one process), so
-    // a record found here is still there for the update.
-    if (!recordExists(table, id)) {
-        out.message = missingRecordMessage();
-        return out;
-    }
     QStringList assignments;
     for (const auto &[column, literal] : values)
         assignments << column + QStringLiteral(" = ") + literal;
@@ -132,7 +145,8 @@ MasterDataStore::Outcome MasterDataStore::changeRecord(const QString &table, con
                         assignments.join(QStringLiteral(", ")) + whereId(id);
     Command cmd = command(MessageIds::RecordChanged, table, id, m_sender);
     QString error;
-    out.ok = m_dm.execute({sql}, {selectBack + whereId(id)}, error, cmd, permission);
+    out.ok =
+        m_dm.execute({sql}, {selectBack + whereId(id)}, error, cmd, permission, DataModule::Rows::AtLeastOne);
     out.message = out.ok ? QStringLiteral("保存成功！") : saveFailure(error);
     return out;
 }
@@ -144,9 +158,11 @@ MasterDataStore::Outcome MasterDataStore::deleteRecord(const QString &table, con
     const QString sql = QStringLiteral("delete from ") + table + whereId(id);
     Command cmd = command(MessageIds::RecordDeleted, table, id, m_sender);
     QString error;
-    out.ok = m_dm.execute({sql}, {}, error, cmd, permission);
+    out.ok = m_dm.execute({sql}, {}, error, cmd, permission, DataModule::Rows::AtLeastOne);
     if (out.ok)
         out.message = QStringLiteral("删除成功！");
+    else if (error == DataModule::missingRecordMessage())
+        out.message = error;
     else if (mentions(error, "ctrlmembercannotdelete"))
         out.message =
             QStringLiteral("此员工为操作员类型，不能被删除，如果需要删除，请先从操作员管理中删除该员工！");
@@ -155,14 +171,4 @@ MasterDataStore::Outcome MasterDataStore::deleteRecord(const QString &table, con
     else
         out.message = QStringLiteral("删除失败！") + error;
     return out;
-}
-
-bool MasterDataStore::recordExists(const QString &table, const QString &id) {
-    VariantArray results;
-    if (!m_dm.readText({QStringLiteral("select count(*) as jls from ") + table + whereId(id)}, results,
-                       Permissions::NoneNeeded))
-        return false;
-    DataTable counted;
-    return DataPacket::load(results.value(0), counted) && counted.rowCount() == 1 &&
-           counted.value(0, 0).toLongLong() > 0;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DataModule.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <utility>
-
-class DataModule;
 
 // The writes of the master-data windows (products, partners, employees and their categories):
 // each runs through the data module under its permission, with the select-back query and the
@@ -35,10 +35,12 @@ public:
     // a fresh code; command 1131 (param1 the parent code, param2 the table).
     Outcome addCategory(const QString &table, const QString &name, const QString &parentCode, int level,
                         Placement placement, quint8 permission);
-    // Command 1132 (param1 the code).
+    // Command 1132 (param1 the code). A category deleted meanwhile: missingRecordMessage(), no
+    // command, as for every change and delete below.
     Outcome renameCategory(const QString &table, const QString &code, const QString &name, quint8 permission);
     // Deletes the category; the database removes its sub-categories and their records. Command
-    // 1133 (param1 the code).
+    // 1133 (param1 the code). Refused with "删除分类失败！" and the reason in plain words when one of
+    // those records is used by notes or is an operator (the engine's text goes to the error log).
     Outcome deleteCategory(const QString &table, const QString &code, quint8 permission);
 
     // Records ------------------------------------------------------------------------------
@@ -55,10 +57,7 @@ public:
     // Deletes the record `id`; command 1136 (param1 the table, param2 the id).
     Outcome deleteRecord(const QString &table, const QString &id, quint8 permission);
 
-    // Whether the record `id` is in `table`; false also when it cannot be read.
-    bool recordExists(const QString &table, const QString &id);
-
-    static QString missingRecordMessage() { return QStringLiteral("此记录在数据库中不存在！"); }
+    static QString missingRecordMessage() { return DataModule::missingRecordMessage(); }
 
 private:
     DataModule &m_dm;

@@ -7,18 +7,17 @@ AmountDecimals AmountDecimals::fromSettings() {
     return {s.priceDecimals, s.quantityDecimals, s.amountDecimals};
 }
 
-Money typedNumber(const QString &text, int decimals) {
-    return Money::fromString(text.trimmed()).roundedHalfAwayFromZero(decimals);
-}
-
 LineAmounts calculateLine(const QString &productName, const QString &price, const QString &quantity,
                           const AmountDecimals &decimals) {
     if (productName.trimmed().isEmpty())
         return {};
-    const Money p = typedNumber(price, decimals.price);
-    const Money q = typedNumber(quantity, decimals.quantity);
-    return {p.toString(decimals.price), q.toString(decimals.quantity),
-            q.times(p, decimals.amount).toString(decimals.amount)};
+    const std::optional<Money> p = readTypedNumber(price, decimals.price);
+    const std::optional<Money> q = readTypedNumber(quantity, decimals.quantity);
+    LineAmounts line{p ? p->toString(decimals.price) : price, q ? q->toString(decimals.quantity) : quantity,
+                     QString(), !p, !q};
+    if (p && q)
+        line.amount = q->times(*p, decimals.amount).toString(decimals.amount);
+    return line;
 }
 
 Money sumAmounts(const QStringList &amounts) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Money.h"
+#include "TypedNumber.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,29 +16,31 @@ struct AmountDecimals {
     static AmountDecimals fromSettings();
 };
 
-// The price, quantity and amount cells of one line, as the grid shows them.
+// The price, quantity and amount cells of one line, as the grid shows them, and which of the
+// typed numbers was refused.
 struct LineAmounts {
     QString price;
     QString quantity;
     QString amount;
+    bool priceRefused = false;
+    bool quantityRefused = false;
 
+    bool refused() const { return priceRefused || quantityRefused; }
     friend bool operator==(const LineAmounts &, const LineAmounts &) = default;
 };
 
 // The cells of a line after a change: the price rounded to its decimals, the quantity to its
 // decimals, and the amount as their exact product rounded once to the amount decimals, so that
-// 12.346 x 3 at 2/2/2 reads 12.35, 3.00, 37.05. Text that does not read as a number counts as 0.
-// A line without a product name has no price, quantity or amount. Throws MoneyOverflow when the
-// amount leaves NUMERIC(18,4).
+// 12.346 x 3 at 2/2/2 reads 12.35, 3.00, 37.05. Both are read by readTypedNumber (an empty cell
+// is 0); a cell it refuses keeps its text and the line has no amount. A line without a product
+// name has no price, quantity or amount. Throws MoneyOverflow when the amount leaves
+// NUMERIC(18,4).
 LineAmounts calculateLine(const QString &productName, const QString &price, const QString &quantity,
                           const AmountDecimals &decimals);
 
-// The exact sum of the amount texts; empty or unreadable ones count as 0. Throws MoneyOverflow.
+// The exact sum of the amount texts the calculation wrote; empty ones count as 0. Throws
+// MoneyOverflow.
 Money sumAmounts(const QStringList &amounts);
-
-// The text of a typed number as the note stores it: read (0 when unreadable) and rounded to
-// `decimals`.
-Money typedNumber(const QString &text, int decimals);
 
 // What a refused calculation tells the operator.
 QString amountOverflowMessage();

@@ -5,14 +5,16 @@
 #include "GlobalInfo.h"
 #include "NoteAmounts.h"
 #include "StringUtils.h"
+#include "TypedNumber.h"
 
 namespace {
 
 const QString Null = QStringLiteral("null");
 
-// A number as typed, read again and written plain.
+// A number as typed, read again and written plain; empty when it is refused.
 QString number(const QString &text, int decimals) {
-    return typedNumber(text, decimals).toPlainString();
+    const std::optional<Money> n = readTypedNumber(text, decimals);
+    return n ? n->toPlainString() : QString();
 }
 
 QString flag(bool on) {
@@ -36,7 +38,8 @@ QList<QPair<QString, QString>> headerValues(const NoteHeader &h, const QString &
         {"cyr", logistics(h.carrierContact)},
         {"cydh", logistics(h.carrierPhone)},
         {"ydhm", logistics(h.waybill)},
-        {"yf", h.logistics ? number(h.freight, amount) : Null},
+        // The freight stays a number, kept while the logistics block is out of use.
+        {"yf", number(h.freight, amount)},
         {"djje", number(h.noteAmount, amount)},
         {"yjje", number(h.received, amount)},
         {"yhje", number(h.discount, amount)},
@@ -50,30 +53,60 @@ QList<QPair<QString, QString>> headerValues(const NoteHeader &h, const QString &
     };
 }
 
-// One line insert; false with `error` set when a number cell does not read as a number.
-bool lineInsert(const NoteLines &lines, int row, int lineNumber, const QString &keyLiteral,
-                const ColumnSet &lineColumns, QString &statement, QString &error) {
+// The header's typed numbers: caption and text.
+QList<QPair<QString, QString>> headerNumbers(const NoteHeader &h) {
+    return {{QStringLiteral("运费"), h.freight},
+            {QStringLiteral("单据金额"), h.noteAmount},
+            {QStringLiteral("本单已收"), h.received},
+            {QStringLiteral("优惠金额"), h.discount}};
+}
+
+QString notANumber(const QString &caption, const QString &text) {
+    return caption + QStringLiteral("“") + text + QStringLiteral("”不是数字");
+}
+
+// The first number of the note that does not read: its description, or empty.
+QString unreadableNumber(const NoteHeader &header, const NoteLines &lines, const ColumnSet &lineColumns) {
+    const int amount = systemSettings().amountDecimals;
+    for (const auto &[caption, text] : headerNumbers(header))
+        if (!readTypedNumber(text, amount))
+            return notANumber(caption, text);
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        if (!lines.isLine(r))
+            continue;
+        for (const QString &field : lines.fields()) {
+            const int c = lineColumns.indexOfField(field);
+            if (c < 0 || lineColumns.columns[c].type != ColumnType::Decimal)
+                continue;
+            const QString cell = lines.value(r, field);
+            if (!readTypedNumber(cell, std::max(0, lineColumns.columns[c].decimals)))
+                return QStringLiteral("第%1行").arg(r + 1) + notANumber(lineColumns.columns[c].caption, cell);
+        }
+    }
+    return {};
+}
+
+// One line insert; its numbers have been read already.
+void lineInsert(const NoteLines &lines, int row, int lineNumber, const QString &keyLiteral,
+                const ColumnSet &lineColumns, QString &statement) {
     QStringList values{keyLiteral, QString::number(lineNumber)};
     for (const QString &field : lines.fields()) {
         const QString cell = lines.value(row, field);
         const int c = lineColumns.indexOfField(field);
         if (c >= 0 && lineColumns.columns[c].type == ColumnType::Decimal) {
-            const std::optional<Money> n = cell.isEmpty() ? Money() : Money::parse(cell);
-            if (!n) {
-                error = QStringLiteral("第%1行%2“%3”不是数字")
-                            .arg(row + 1)
-                            .arg(lineColumns.columns[c].caption, cell);
-                return false;
-            }
-            values
-                << n->roundedHalfAwayFromZero(std::max(0, lineColumns.columns[c].decimals)).toPlainString();
+            values << number(cell, std::max(0, lineColumns.columns[c].decimals));
         } else {
             values << NoteStatements::quoteText(cell);
         }
     }
     statement = "insert into " + NoteStatements::LineTable + "(lsh, xh, " + lines.fields().join(u',') +
                 ") values (" + values.join(u',') + ')';
-    return true;
+}
+
+ColumnSet noteLineColumns() {
+    ColumnSet columns;
+    defaultNoteLineColumns(columns);
+    return columns;
 }
 
 } // namespace
@@ -95,6 +128,11 @@ QString NoteStatements::quoteText(const QString &text) {
 std::optional<QStringList> NoteStatements::build(const NoteHeader &header, const NoteLines &lines,
                                                  const QString &serialKey, const QString &operatorName,
                                                  QString &error) {
+    const ColumnSet lineColumns = noteLineColumns();
+    if (const QString why = unreadableNumber(header, lines, lineColumns); !why.isEmpty()) {
+        error = QStringLiteral("设置sql语句失败！") + why;
+        return std::nullopt;
+    }
     const bool adding = serialKey.isEmpty();
     const QString key = adding ? sqlQuote(SerialKeyPlaceholder) : sqlQuote(serialKey);
     QList<QPair<QString, QString>> values = headerValues(header, operatorName);
@@ -119,20 +157,19 @@ std::optional<QStringList> NoteStatements::build(const NoteHeader &header, const
         statements << "delete from " + LineTable + " where lsh = " + key;
     }
 
-    ColumnSet lineColumns;
-    defaultNoteLineColumns(lineColumns);
     int lineNumber = 0;
     for (int r = 0; r < lines.rowCount(); ++r) {
         if (!lines.isLine(r))
             continue;
-        QString statement, why;
-        if (!lineInsert(lines, r, ++lineNumber, key, lineColumns, statement, why)) {
-            error = QStringLiteral("设置sql语句失败！") + why;
-            return std::nullopt;
-        }
+        QString statement;
+        lineInsert(lines, r, ++lineNumber, key, lineColumns, statement);
         statements << statement;
     }
     return statements;
+}
+
+bool NoteStatements::numbersRead(const NoteHeader &header, const NoteLines &lines) {
+    return unreadableNumber(header, lines, noteLineColumns()).isEmpty();
 }
 
 QString NoteStatements::headerQuery(const QString &serialKey) {

@@ -22,10 +22,14 @@ public:
 
     // The statements of a new note (serialKey empty) or of a changed one: the header insert, or
     // the header update followed by the delete of the old lines, then the line inserts. Nothing
-    // (and `error` set) when a line cannot be built: a note is never stored with lines missing.
+    // (and `error` set) when a number does not read: a note is never stored with a number made
+    // up or lines missing.
     static std::optional<QStringList> build(const NoteHeader &header, const NoteLines &lines,
                                             const QString &serialKey, const QString &operatorName,
                                             QString &error);
+    // Whether every typed number of the note reads (readTypedNumber): the header's amounts and
+    // the number cells of its lines. build() refuses a note of which one does not.
+    static bool numbersRead(const NoteHeader &header, const NoteLines &lines);
     // The query whose row the lists merge after a save: the header as the list shows it.
     static QString followUp(const QString &serialKey);
     // The reads of a stored note: its header and its lines in their order.

@@ -11,6 +11,7 @@
 #include "Permissions.h"
 #include "SaveErrors.h"
 #include "StringUtils.h"
+#include "TypedNumber.h"
 
 #include <QSet>
 
@@ -97,7 +98,7 @@ bool NoteStore::checkLines(const NoteLines &lines) {
         if (!lines.isLine(r))
             continue;
         any = true;
-        if (Money::fromString(lines.value(r, QStringLiteral("sl"))).isZero()) {
+        if (readTypedNumber(lines.value(r, QStringLiteral("sl")), Money::Scale).value_or(Money()).isZero()) {
             showInfo(QStringLiteral("第") + QString::number(r + 1) + QStringLiteral("行商品数量不能为0!"));
             return false;
         }
@@ -160,8 +161,14 @@ void NoteStore::checkProducts(const NoteLines &lines, MasterDataAdds &adds) {
         adds.addProduct(named[i].first, named[i].second, units[i]);
 }
 
-bool NoteStore::save(NoteHeader header, const NoteLines &lines, QString &serialKey, qintptr senderHandle) {
+bool NoteStore::save(NoteHeader header, const NoteLines &lines, QString &serialKey, qintptr senderHandle,
+                     qint64 version) {
     const bool adding = serialKey.isEmpty();
+    // Before anything is asked or added: a number that does not read is never stored as 0.
+    if (!NoteStatements::numbersRead(header, lines)) {
+        showInfo(numberRefusalMessage());
+        return false;
+    }
     header.number.remove(u' ');
     if (header.number.isEmpty()) {
         showInfo(QStringLiteral("单据编号不能为空！"));
@@ -214,7 +221,7 @@ bool NoteStore::save(NoteHeader header, const NoteLines &lines, QString &serialK
         adding ? m_dm.saveNewDocument(statements, followUps, serialKey, error, NoteStatements::HeaderView,
                                       cmd, Permissions::DeliveryNoteAdd)
                : m_dm.saveDocument(statements, followUps, error, serialKey, NoteStatements::HeaderView, cmd,
-                                   Permissions::DeliveryNoteChange);
+                                   Permissions::DeliveryNoteChange, version);
     if (!saved) {
         if (adding)
             serialKey.clear(); // nothing was stored under the key drawn for it
@@ -222,8 +229,25 @@ bool NoteStore::save(NoteHeader header, const NoteLines &lines, QString &serialK
         return false;
     }
     adds.publish(m_dm, senderHandle);
-    showInfo(QStringLiteral("保存成功！"));
+    // Another window may have stored the number shown before: the operator learns the one
+    // the note got.
+    const QString number = adding ? storedNumber(cmd, serialKey) : header.number;
+    showInfo(number.isEmpty() || number == header.number ? QStringLiteral("保存成功！")
+                                                         : QStringLiteral("保存成功！单据编号为：") + number);
     return true;
+}
+
+QString NoteStore::storedNumber(const Command &cmd, const QString &serialKey) {
+    DataTable row;
+    if (cmd.packets.isArray() && DataPacket::load(cmd.packets.at(cmd.packets.lowBound()), row) &&
+        row.rowCount() == 1)
+        return row.value(0, QStringLiteral("djbh")).toString();
+    VariantArray results;
+    if (!m_dm.readBinary({"select djbh from shdzb where lsh = " + sqlQuote(serialKey)}, results,
+                         Permissions::NoneNeeded) ||
+        !DataPacket::load(results.at(0), row) || row.rowCount() != 1)
+        return {};
+    return row.value(0, 0).toString();
 }
 
 bool NoteStore::audit(const QString &serialKey, qintptr senderHandle, QString &error) {

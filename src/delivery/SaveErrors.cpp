@@ -1,6 +1,11 @@
 #include "SaveErrors.h"
 
+#include "DataModule.h"
+
 QString saveErrorMessage(const QString &error) {
+    // The note changed since the window read it: said as it is, the window keeps what was typed.
+    if (error == DataModule::changedMeanwhileMessage())
+        return error;
     const QString lower = error.toLower();
     if (lower.contains(QLatin1String("foreign key"))) {
         if (lower.contains(QLatin1String("ygzl")))

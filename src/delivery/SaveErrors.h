@@ -4,5 +4,6 @@
 
 // The message a failed save of a document shows, from the error text of the save operation:
 // the database's refusals of an unknown handler or partner and of a duplicate number get their
-// own words, everything else is "保存到数据库失败！" followed by the text (in lower case).
+// own words, a document changed since its window read it is said as it is, everything else is
+// "保存到数据库失败！" followed by the text (in lower case).
 QString saveErrorMessage(const QString &error);

@@ -436,6 +436,39 @@ bool Expression::isField(QString *dataSet, QString *alias) const {
     return true;
 }
 
+namespace {
+
+// The field whose display format a value takes: the field itself, the one a total adds up, a
+// negated one, or that of either branch of an IIF.
+const Node *formatSource(const Node &n) {
+    switch (n.kind) {
+    case Node::Field:
+        return &n;
+    case Node::Aggregate:
+    case Node::Negate:
+        return n.children.isEmpty() ? nullptr : formatSource(*n.children.first());
+    case Node::Iif:
+        if (const Node *f = formatSource(*n.children[1]))
+            return f;
+        return formatSource(*n.children[2]);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool Expression::formatField(QString *dataSet, QString *alias) const {
+    const Node *f = m_root ? formatSource(*m_root) : nullptr;
+    if (!f)
+        return false;
+    if (dataSet)
+        *dataSet = f->name;
+    if (alias)
+        *alias = f->alias;
+    return true;
+}
+
 void Expression::references(QStringList &fields, QStringList &functions) const {
     if (m_root)
         collect(*m_root, fields, functions);

@@ -19,6 +19,8 @@ public:
     // Page#, TotalPages#, Line#, Date, Time and whatever else the scope offers.
     virtual QVariant variable(const QString &name) = 0;
     virtual QVariant call(const QString &name, const QVariantList &arguments) = 0;
+    // The display format of a field's column; empty when it has none.
+    virtual QString fieldFormat(const QString & /*dataSet*/, const QString & /*alias*/) { return {}; }
     // The current value of the running total registered under `slot` while parsing.
     virtual QVariant aggregate(int slot) = 0;
     // A value could not be computed (division by zero, overflow); it prints empty.
@@ -63,6 +65,9 @@ public:
 
     // When the whole expression is one field: its data set and alias.
     bool isField(QString *dataSet = nullptr, QString *alias = nullptr) const;
+    // The field whose display format the value prints with when the text sets none: the field
+    // itself, the field SUM or PAGESUM adds up, or that of a branch of IIF.
+    bool formatField(QString *dataSet = nullptr, QString *alias = nullptr) const;
     // The fields ("数据集.别名") and the names of the functions it uses.
     void references(QStringList &fields, QStringList &functions) const;
     // The built-in functions the expression language itself knows, upper case.

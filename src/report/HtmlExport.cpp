@@ -25,8 +25,8 @@ QString textItem(const PageItem &item) {
         QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
             .arg(mm(item.rect.x()), mm(item.rect.y()), mm(item.rect.width()), mm(item.rect.height()));
     style += QStringLiteral("font-family:'%1';font-size:%2pt;color:%3;")
-                 .arg(QString(o.fontFamily).remove(u'\'').remove(u'"').remove(u'<'), num(o.fontSize),
-                      o.color.name());
+                 .arg(QString(o.fontFamily).remove(u'\'').remove(u'"').remove(u'<'),
+                      num(item.fontSize > 0 ? item.fontSize : o.fontSize), o.color.name());
     if (o.bold)
         style += QStringLiteral("font-weight:bold;");
     if (o.italic)
@@ -51,8 +51,10 @@ QString textItem(const PageItem &item) {
         style += QStringLiteral("white-space:pre-wrap;");
     style += border(o, FrameSide::Left, "left") + border(o, FrameSide::Top, "top") +
              border(o, FrameSide::Right, "right") + border(o, FrameSide::Bottom, "bottom");
+    // Broken and sized as on paper.
+    const QString text = item.lines.size() > 1 ? item.lines.join(u'\n') : item.text;
     return QStringLiteral("<div class=\"t\" style=\"%1\"><span>%2</span></div>\n")
-        .arg(style, item.text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
+        .arg(style, text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")));
 }
 
 QString shapes(const ReportPage &page) {

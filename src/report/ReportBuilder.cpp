@@ -4,6 +4,7 @@
 #include "Money.h"
 #include "PagePlanner.h"
 #include "ReportValue.h"
+#include "TextFitter.h"
 #include "TextTemplate.h"
 
 #include <QHash>
@@ -46,6 +47,12 @@ public:
         if (format)
             *format = d->table().displayFormat(column);
         return ReportValue::fromCell(d->table().value(row, column));
+    }
+
+    QString fieldFormat(const QString &dataSet, const QString &alias) override {
+        const ReportDataSet *d = m_data.find(dataSet);
+        const int column = d ? d->column(alias) : -1;
+        return column < 0 ? QString() : d->table().displayFormat(column);
     }
 
     QVariant variable(const QString &name) override {
@@ -189,7 +196,36 @@ ReportDocument ReportBuilder::build(const QDateTime &now) const {
         }
     }
 
-    const QList<QList<PlacedBand>> plan = PagePlanner::plan(report, dataRows, minimumRows);
+    // A data row is as tall as its growing texts need.
+    TextFitter &fitter = TextFitter::shared();
+    QList<qreal> rowHeights;
+    if (master && !master->dataSet.isEmpty()) {
+        QList<const ReportObject *> growing;
+        for (const ReportObject &object : master->objects)
+            if (object.kind == ObjectKind::Text && object.canGrow)
+                growing << &object;
+        if (!growing.isEmpty()) {
+            rowHeights.reserve(dataRows);
+            for (int r = 0; r < dataRows; ++r) {
+                scope.masterRow = r;
+                scope.line = r + 1;
+                qreal height = master->height;
+                for (const ReportObject *object : std::as_const(growing)) {
+                    QVariant value;
+                    const TextTemplate &text = texts[object];
+                    const QString printed = text.evaluate(scope, object->format, &value);
+                    const qreal grown = fitter.grownHeight(
+                        *object, printed, text.isSingleExpression() && ReportValue::isNumber(value));
+                    height = qMax(height, master->height + grown - object->rect.height());
+                }
+                rowHeights << height;
+            }
+            scope.masterRow = 0;
+            scope.line = 0;
+        }
+    }
+
+    const QList<QList<PlacedBand>> plan = PagePlanner::plan(report, dataRows, minimumRows, rowHeights);
     scope.totalPages = int(plan.size());
     const qreal left = report.page.leftMargin;
     for (int p = 0; p < plan.size(); ++p) {
@@ -209,16 +245,32 @@ ReportDocument ReportBuilder::build(const QDateTime &now) const {
                 if (scope.masterRow < 0)
                     scope.masterRow = qMax(0, dataRows - 1);
             }
+            // A grown band takes along what reaches its bottom: frames and lines stay closed.
+            const qreal stretch = placed.height - placed.band->height;
+            const qreal bandBottom = placed.band->height - 0.01;
             for (const ReportObject &object : placed.band->objects) {
                 PageItem item;
                 item.object = &object;
                 item.rect = object.rect.translated(left, placed.top);
+                if (stretch > 0.001) {
+                    if (object.rect.top() >= bandBottom)
+                        item.rect.translate(0, stretch);
+                    else if (object.rect.bottom() >= bandBottom)
+                        item.rect.setHeight(item.rect.height() + stretch);
+                }
                 if (object.kind == ObjectKind::Text) {
                     const TextTemplate &text = texts[&object];
                     QVariant value;
                     item.text = text.evaluate(scope, object.format, &value);
                     if (text.isSingleExpression())
                         item.value = value;
+                    const FittedText fitted =
+                        fitter.fit(object, item.text, item.rect.size(), ReportValue::isNumber(item.value));
+                    item.fontSize = fitted.fontSize;
+                    item.lines = fitted.lines;
+                    item.overflows = !fitted.whole || fitted.height() > item.rect.height();
+                    if (!fitted.whole)
+                        scope.warn(QStringLiteral("文字放不下，打印不全：%1").arg(item.text));
                 }
                 page.items << item;
             }

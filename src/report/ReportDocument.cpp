@@ -32,9 +32,12 @@ QString ReportDocument::dump() const {
             out += QStringLiteral("  %1 %2,%3 %4x%5")
                        .arg(kindName(item.object->kind), mm(item.rect.x()), mm(item.rect.y()),
                             mm(item.rect.width()), mm(item.rect.height()));
-            if (item.object->kind == ObjectKind::Text)
+            if (item.object->kind == ObjectKind::Text) {
                 out +=
                     QStringLiteral(" \"%1\"").arg(QString(item.text).replace(u'\n', QStringLiteral("\\n")));
+                if (item.lines.size() > 1 || (item.fontSize > 0 && item.fontSize != item.object->fontSize))
+                    out += QStringLiteral(" %1pt \"%2\"").arg(item.fontSize).arg(item.lines.join(u'|'));
+            }
             out += u'\n';
         }
     }

@@ -19,6 +19,12 @@ struct PageItem {
     QString text;
     // A text that is one expression: its value (a number stays a number in spreadsheets).
     QVariant value;
+    // A text as it prints: the size (points) and the lines it fits its place with. No lines: the
+    // renderer fits the text itself (the designer's objects).
+    qreal fontSize = 0;
+    QStringList lines;
+    // Whether the fitted text may reach beyond the item (then it is clipped to it).
+    bool overflows = true;
 };
 
 struct ReportPage {
@@ -36,6 +42,7 @@ public:
 
     int pageCount() const { return int(pages.size()); }
     // A plain-text picture of the pages, for comparing builds: one line per item with its
-    // kind, place and size (0.01 mm) and text.
+    // kind, place and size (0.01 mm) and text; a text that shrank or wrapped adds its size and
+    // lines.
     QString dump() const;
 };

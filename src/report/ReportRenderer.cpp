@@ -1,27 +1,18 @@
 #include "ReportRenderer.h"
 
-#include <QFont>
+#include "ReportValue.h"
+#include "TextFitter.h"
+
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextOption>
-
-#include <mutex>
 
 namespace {
 
-constexpr qreal TextPadding = 0.8; // millimetres between a text and its frame
-
-// The object's font at a scale of `dotsPerMm` on the painter's device: a point is 1/72 inch of
-// the page, whatever resolution the device reports.
-QFont fontOf(const ReportObject &o, const QPainter &painter, qreal dotsPerMm) {
-    QFont f(o.fontFamily);
-    f.setPointSizeF(o.fontSize * dotsPerMm * 25.4 / painter.device()->logicalDpiY());
-    f.setBold(o.bold);
-    f.setItalic(o.italic);
-    f.setUnderline(o.underline);
-    // The same glyph widths at every resolution: the preview wraps where the paper does.
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
+// The object's font at `pointSize` on the painter's device, scaled to `dotsPerMm`: a point is
+// 1/72 inch of the page, whatever resolution the device reports.
+QFont fontOf(const ReportObject &o, qreal pointSize, const QPainter &painter, qreal dotsPerMm) {
+    return TextFitter::font(o, pointSize * dotsPerMm * 25.4 / painter.device()->logicalDpiY());
 }
 
 QPen penOf(const ReportObject &o, qreal dotsPerMm) {
@@ -31,32 +22,76 @@ QPen penOf(const ReportObject &o, qreal dotsPerMm) {
     return pen;
 }
 
-void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerMm) {
+void drawText(QPainter &p, const PageItem &item, const QRectF &r, qreal dotsPerMm, QList<DrawnText> *drawn) {
     const ReportObject &o = *item.object;
     if (o.fill.isValid())
         p.fillRect(r, o.fill);
     if (!item.text.isEmpty()) {
-        p.save();
-        p.setClipRect(r);
-        p.setFont(fontOf(o, p, dotsPerMm));
+        qreal size = item.fontSize;
+        QStringList lines = item.lines;
+        bool clip = item.overflows;
+        if (lines.isEmpty()) {
+            const FittedText fitted = TextFitter::shared().fit(o, item.text, r.size() / dotsPerMm,
+                                                               ReportValue::isNumber(item.value));
+            size = fitted.fontSize;
+            lines = fitted.lines;
+            clip = true;
+        }
+        const QFont font = fontOf(o, size, p, dotsPerMm);
+        // A text known to fit needs no clip (which is costly on every device).
+        if (clip) {
+            p.save();
+            p.setClipRect(r);
+        }
+        p.setFont(font);
         p.setPen(o.color.isValid() ? o.color : QColor(Qt::black));
-        QTextOption option(o.alignment);
-        option.setWrapMode(o.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        const qreal pad = TextPadding * dotsPerMm;
-        p.drawText(r.adjusted(pad, 0, -pad, 0), item.text, option);
-        p.restore();
+        const qreal pad = TextFitter::Padding * dotsPerMm;
+        const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+        if (lines.size() == 1) {
+            // Qt places one line as the fitter measured it.
+            p.drawText(inner, int(o.alignment) | Qt::TextSingleLine | Qt::TextDontClip, lines.first());
+            if (drawn)
+                drawn->append(DrawnText{lines.first(), font});
+        } else {
+            const QFontMetricsF metrics(font, p.device());
+            const qreal fontHeight = metrics.ascent() + metrics.descent();
+            const qreal lineHeight =
+                TextFitter::lineHeight(fontHeight, size * dotsPerMm * 25.4 / 72, lines.size());
+            const qreal block = lines.size() * lineHeight;
+            qreal top = r.center().y() - block / 2;
+            if (o.alignment & Qt::AlignTop)
+                top = r.top();
+            else if (o.alignment & Qt::AlignBottom)
+                top = r.bottom() - block;
+            const int flags = int(o.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                              Qt::TextSingleLine | Qt::TextDontClip;
+            for (int i = 0; i < lines.size(); ++i) {
+                if (lines[i].isEmpty())
+                    continue;
+                const qreal lineTop = top + i * lineHeight + (lineHeight - fontHeight) / 2;
+                p.drawText(QRectF(inner.left(), lineTop, inner.width(), fontHeight), flags, lines[i]);
+                if (drawn)
+                    drawn->append(DrawnText{lines[i], font});
+            }
+        }
+        if (clip)
+            p.restore();
     }
     if (!o.frame)
         return;
-    p.setPen(penOf(o, dotsPerMm));
+    // One call for the sides: each call sets the paint device's state anew.
+    QLineF sides[4];
+    int count = 0;
     if (o.frame & FrameSide::Left)
-        p.drawLine(r.topLeft(), r.bottomLeft());
+        sides[count++] = QLineF(r.topLeft(), r.bottomLeft());
     if (o.frame & FrameSide::Top)
-        p.drawLine(r.topLeft(), r.topRight());
+        sides[count++] = QLineF(r.topLeft(), r.topRight());
     if (o.frame & FrameSide::Right)
-        p.drawLine(r.topRight(), r.bottomRight());
+        sides[count++] = QLineF(r.topRight(), r.bottomRight());
     if (o.frame & FrameSide::Bottom)
-        p.drawLine(r.bottomLeft(), r.bottomRight());
+        sides[count++] = QLineF(r.bottomLeft(), r.bottomRight());
+    p.setPen(penOf(o, dotsPerMm));
+    p.drawLines(sides, count);
 }
 
 void drawPicture(QPainter &p, const ReportObject &o, const QRectF &r) {
@@ -74,27 +109,20 @@ void drawPicture(QPainter &p, const ReportObject &o, const QRectF &r) {
 } // namespace
 
 void ReportRenderer::installFontSubstitutions() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        QFont::insertSubstitutions(QStringLiteral("宋体"),
-                                   {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC")});
-        QFont::insertSubstitutions(QStringLiteral("仿宋"),
-                                   {QStringLiteral("FangSong"), QStringLiteral("Noto Serif CJK SC")});
-        QFont::insertSubstitutions(QStringLiteral("楷体"),
-                                   {QStringLiteral("KaiTi"), QStringLiteral("Noto Serif CJK SC")});
-        QFont::insertSubstitutions(QStringLiteral("黑体"),
-                                   {QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC")});
-        QFont::insertSubstitutions(QStringLiteral("微软雅黑"),
-                                   {QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
-    });
+    TextFitter::installFontSubstitutions();
 }
 
 void ReportRenderer::drawItem(QPainter &painter, const PageItem &item, const QRectF &r, qreal dotsPerMm) {
+    drawItem(painter, item, r, dotsPerMm, nullptr);
+}
+
+void ReportRenderer::drawItem(QPainter &painter, const PageItem &item, const QRectF &r, qreal dotsPerMm,
+                              QList<DrawnText> *drawn) {
     installFontSubstitutions();
     const ReportObject &o = *item.object;
     switch (o.kind) {
     case ObjectKind::Text:
-        drawText(painter, item, r, dotsPerMm);
+        drawText(painter, item, r, dotsPerMm, drawn);
         break;
     case ObjectKind::Line:
         painter.setPen(penOf(o, dotsPerMm));
@@ -112,13 +140,16 @@ void ReportRenderer::drawItem(QPainter &painter, const PageItem &item, const QRe
     }
 }
 
-void ReportRenderer::drawPage(QPainter &painter, const ReportPage &page, QPointF origin) {
+void ReportRenderer::drawPage(QPainter &painter, const ReportPage &page, QPointF origin,
+                              QList<DrawnText> *drawn) {
     const qreal dotsPerMm = painter.device()->logicalDpiX() / 25.4;
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
     for (const PageItem &item : page.items)
-        drawItem(painter, item, QRectF(origin + item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm),
-                 dotsPerMm);
+        drawItem(painter, item,
+                 QRectF(origin + item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm), dotsPerMm,
+                 drawn);
     painter.restore();
 }
 
@@ -134,7 +165,8 @@ QImage ReportRenderer::pageImage(const ReportPage &page, qreal dpi) {
     return image;
 }
 
-bool ReportRenderer::print(QPagedPaintDevice &device, const ReportDocument &document, QString *error) {
+bool ReportRenderer::print(QPagedPaintDevice &device, const ReportDocument &document, QString *error,
+                           QList<QList<DrawnText>> *drawn) {
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)
@@ -147,7 +179,9 @@ bool ReportRenderer::print(QPagedPaintDevice &device, const ReportDocument &docu
                 *error = QStringLiteral("无法开始新的一页");
             return false;
         }
-        drawPage(painter, document.pages[i]);
+        if (drawn)
+            drawn->append(QList<DrawnText>());
+        drawPage(painter, document.pages[i], {}, drawn ? &drawn->last() : nullptr);
     }
     return painter.end();
 }

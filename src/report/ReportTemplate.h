@@ -14,6 +14,11 @@
 
 enum class ObjectKind { Text, Line, Rectangle, Picture };
 
+// Whether a text too wide or too tall for its object prints smaller (down to a readable
+// minimum, then on more lines) rather than cut: numbers by default, because a figure printed in
+// part is a wrong figure.
+enum class TextShrink { Numbers, Always, Never };
+
 enum class FrameSide { Left = 0x1, Top = 0x2, Right = 0x4, Bottom = 0x8 };
 Q_DECLARE_FLAGS(FrameSides, FrameSide)
 Q_DECLARE_OPERATORS_FOR_FLAGS(FrameSides)
@@ -32,6 +37,10 @@ struct ReportObject {
     bool underline = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
+    TextShrink shrink = TextShrink::Numbers;
+    // The band grows so that the text, wrapped, shows whole; objects reaching the band's bottom
+    // grow with it.
+    bool canGrow = false;
     FrameSides frame;         // text: the sides that get a line
     qreal lineWidth = 0.2;    // frames, lines and rectangle outlines
     QColor color = Qt::black; // text and lines

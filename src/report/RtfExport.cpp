@@ -68,14 +68,16 @@ QByteArray text(const PageItem &item, Tables &tables) {
     if (o.fill.isValid())
         out += "\\cbpat" + n(tables.color(o.fill));
     out += (o.alignment & Qt::AlignHCenter) ? "\\qc" : (o.alignment & Qt::AlignRight) ? "\\qr" : "\\ql";
+    const qreal fontSize = item.fontSize > 0 ? item.fontSize : o.fontSize;
+    const qsizetype lines = qMax<qsizetype>(1, item.lines.size());
     if (!o.wordWrap && !(o.alignment & Qt::AlignTop)) {
-        // Frames have no vertical alignment: the space above the line stands in for it.
-        const int line = qRound(o.fontSize * 20 * 1.2);
-        const int room = qMax(0, twips(item.rect.height()) - line);
+        // Frames have no vertical alignment: the space above the lines stands in for it.
+        const int line = qRound(fontSize * 20 * 1.2);
+        const int room = qMax(0, twips(item.rect.height()) - int(lines) * line);
         out += "\\sb" + n((o.alignment & Qt::AlignBottom) ? room : room / 2);
     }
     out += "\\li" + n(twips(0.8)) + "\\ri" + n(twips(0.8));
-    out += "\\f" + n(tables.font(o.fontFamily)) + "\\fs" + n(qRound(o.fontSize * 2)) + "\\cf" +
+    out += "\\f" + n(tables.font(o.fontFamily)) + "\\fs" + n(qRound(fontSize * 2)) + "\\cf" +
            n(tables.color(o.color));
     if (o.bold)
         out += "\\b";
@@ -83,7 +85,7 @@ QByteArray text(const PageItem &item, Tables &tables) {
         out += "\\i";
     if (o.underline)
         out += "\\ul";
-    return out + " " + RtfExport::escape(item.text) + "\\par}\n";
+    return out + " " + RtfExport::escape(lines > 1 ? item.lines.join(u'\n') : item.text) + "\\par}\n";
 }
 
 QByteArray shape(const PageItem &item, Tables &tables) {

@@ -67,6 +67,18 @@ QString valignName(Qt::Alignment a) {
     return QStringLiteral("center");
 }
 
+QString shrinkName(TextShrink s) {
+    switch (s) {
+    case TextShrink::Always:
+        return QStringLiteral("always");
+    case TextShrink::Never:
+        return QStringLiteral("never");
+    case TextShrink::Numbers:
+        break;
+    }
+    return QStringLiteral("numbers");
+}
+
 QString frameNames(FrameSides f) {
     QStringList names;
     if (f & FrameSide::Left)
@@ -104,6 +116,8 @@ void writeObject(QXmlStreamWriter &w, const ReportObject &o) {
         attr("align", alignName(o.alignment), alignName(d.alignment));
         attr("valign", valignName(o.alignment), valignName(d.alignment));
         flag("wrap", o.wordWrap, d.wordWrap);
+        attr("shrink", shrinkName(o.shrink), shrinkName(d.shrink));
+        flag("grow", o.canGrow, d.canGrow);
         attr("frame", frameNames(o.frame), frameNames(d.frame));
         attr("format", o.format, d.format);
     }
@@ -256,6 +270,8 @@ private:
         o.underline = flag("underline", o.underline);
         o.alignment = readAlignment();
         o.wordWrap = flag("wrap", o.wordWrap);
+        o.shrink = readShrink();
+        o.canGrow = flag("grow", o.canGrow);
         o.frame = readFrame();
         o.lineWidth = length("lineWidth", o.lineWidth);
         o.color = color("color", o.color);
@@ -302,6 +318,14 @@ private:
         else
             fail(QStringLiteral("不认识的对齐方式“%1”").arg(v));
         return a;
+    }
+
+    TextShrink readShrink() const {
+        const QString text = attribute("shrink", QStringLiteral("numbers"));
+        for (TextShrink s : {TextShrink::Numbers, TextShrink::Always, TextShrink::Never})
+            if (text == shrinkName(s))
+                return s;
+        fail(QStringLiteral("不认识的缩小方式“%1”").arg(text));
     }
 
     FrameSides readFrame() const {

@@ -12,6 +12,7 @@
 //     <Band type="MasterData" height="5.5" dataSet="从表" minimumRows="f最少打印行()">
 //       <Text x="0" y="0" width="20" height="5.5" align="right" frame="left,top,right,bottom"
 //             format="0.00">[从表."金额"]</Text>
+//       <Text x="20" y="0" width="40" height="5.5" shrink="always" grow="true">[从表."商品名称"]</Text>
 //       <Line x="0" y="5.5" width="221" height="0"/>
 //     </Band>
 //   </LumoraReport>

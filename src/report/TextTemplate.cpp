@@ -70,10 +70,14 @@ QString TextTemplate::evaluate(ExpressionScope &scope, const QString &format, QV
         }
         QString dataSet, alias, fieldFormat;
         QVariant value;
-        if (p.expression.isField(&dataSet, &alias))
+        if (p.expression.isField(&dataSet, &alias)) {
             value = scope.field(dataSet, alias, &fieldFormat);
-        else
+        } else {
             value = p.expression.evaluate(scope);
+            if (format.isEmpty() && ReportValue::isNumber(value) &&
+                p.expression.formatField(&dataSet, &alias))
+                fieldFormat = scope.fieldFormat(dataSet, alias);
+        }
         if (singleValue)
             *singleValue = value;
         out += ReportValue::toText(value, format.isEmpty() ? fieldFormat : format);

@@ -25,7 +25,8 @@ public:
     // One expression and nothing around it: the value can go to a spreadsheet as a number.
     bool isSingleExpression() const { return m_parts.size() == 1 && m_parts.first().isExpression; }
 
-    // The printed text. Each value takes `format`, or, for a bare field, the field's format.
+    // The printed text. Each value takes `format`, or else the format of the field it shows or
+    // adds up ([SUM(从表."数量")] prints like the quantities).
     QString evaluate(ExpressionScope &scope, const QString &format, QVariant *singleValue = nullptr) const;
 
 private:

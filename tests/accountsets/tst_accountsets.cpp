@@ -12,11 +12,13 @@
 #include "GlobalInfo.h"
 #include "Operator.h"
 #include "PasswordDigest.h"
+#include "SchemaUpgrade.h"
 #include "ScriptedDialogService.h"
 #include "TestHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -60,6 +62,38 @@ void addListEntry(const QString &settingsFile, const QString &name, const QStrin
 const QString NoteAfterBackup = QStringLiteral("insert into shdzb (lsh, djbh, ywrq, jsr) values "
                                                "('20111107120000001', 'No-AFTER', '2011-11-07', '默认员工')");
 
+// The rows of a query as text, one line per row, columns joined by '|' (blanks trimmed).
+QStringList texts(const QString &file, const QString &sql) {
+    FirebirdConnection c;
+    c.open(file);
+    FirebirdTransaction t(c, FirebirdTransaction::Mode::ReadOnly);
+    const DataTable rows = t.query(sql);
+    QStringList out;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList fields;
+        for (int f = 0; f < rows.fieldCount(); ++f)
+            fields << rows.value(r, f).toString().trimmed();
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+// What the definition of a database says about the delivery notes: the columns of shdzb and of
+// its view in their order, the triggers on shdzb with their bodies, the view's text, the tables.
+QStringList definitionOfNotes(const QString &file) {
+    return texts(file, QStringLiteral("select rdb$relation_name, rdb$field_name, rdb$field_position from "
+                                      "rdb$relation_fields where rdb$relation_name in ('SHDZB', 'SHDZBST') "
+                                      "order by 1, 3")) +
+           texts(file,
+                 QStringLiteral("select rdb$trigger_name, rdb$trigger_sequence, rdb$trigger_type, "
+                                "rdb$trigger_source from rdb$triggers where rdb$relation_name = 'SHDZB' "
+                                "order by 1")) +
+           texts(file, QStringLiteral("select rdb$view_source from rdb$relations where rdb$relation_name = "
+                                      "'SHDZBST'")) +
+           texts(file, QStringLiteral("select rdb$relation_name from rdb$relations where "
+                                      "coalesce(rdb$system_flag, 0) = 0 order by 1"));
+}
+
 } // namespace
 
 class TestAccountSets : public QObject {
@@ -88,6 +122,8 @@ private slots:
     void backupCancelledAndRefused();
     void clearAllData();
     void demoListedOnceAtTheFirstStart();
+    void demoNotesBeforeTheMomentMade();
+    void olderAccountSetBroughtUpToDate();
 
 private:
     // Logs "默认员工" into account set `folder` (listed as "账套一").
@@ -554,6 +590,71 @@ void TestAccountSets::demoListedOnceAtTheFirstStart() {
     execute(m_settings, QStringLiteral("delete from ztlb"));
     DemoAccountSet::listOnFirstStart();
     QVERIFY(listedFolders(m_settings).isEmpty());
+}
+
+void TestAccountSets::demoNotesBeforeTheMomentMade() {
+    // The demonstration data is made at 9:00 on the last day of its period: a note typed at
+    // 9:01 sorts after every note of the demonstration.
+    const QString folder = m_home->addAccountSet(QStringLiteral("demo"));
+    DataGeneratorOptions o;
+    o.customers = 3;
+    o.carriers = 1;
+    o.products = 5;
+    o.employees = 2;
+    o.notes = 60;
+    o.lines = 120;
+    o.latest = QDateTime(QDate(2011, 11, 7), QTime(9, 0));
+    o.lastDay = o.latest.date();
+    o.firstDay = o.lastDay.addDays(-5);
+    QString error;
+    QVERIFY2(GenerateAccountSetData(folder + QStringLiteral("data.mdb"), o, &error), qPrintable(error));
+    const QString data = folder + QStringLiteral("data.mdb");
+    QCOMPARE(scalar(data, QStringLiteral("select count(*) from shdzb where ywrq = '2011-11-07'")).toInt(),
+             10);
+    QVERIFY(scalar(data, QStringLiteral("select max(lrsj) from shdzb")).toDateTime() <= o.latest);
+    QVERIFY(scalar(data, QStringLiteral("select max(lsh) from shdzb")).toString() <=
+            o.latest.toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+}
+
+void TestAccountSets::olderAccountSetBroughtUpToDate() {
+    // An account set made by the first program, with a note whose freight was stored as null.
+    const QString folder = appPaths().dataFolder + QStringLiteral("old/");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(appPaths().programFolder + QStringLiteral("defzt/dymb.mdb"),
+                        folder + QStringLiteral("dymb.mdb")));
+    const QString data = folder + QStringLiteral("data.mdb");
+    QProcess mkdb;
+    mkdb.start(QStringLiteral(MKDB_EXE), {data, QStringLiteral(FIXTURES "/account-first.sql")});
+    QVERIFY(mkdb.waitForFinished(120000));
+    QVERIFY2(mkdb.exitCode() == 0, mkdb.readAllStandardError().constData());
+    execute(data, QStringLiteral("insert into wldwzl (id, dwmc) values ('W1', '甲公司')"));
+    execute(data, QStringLiteral("insert into shdzb (lsh, djbh, wldw, jsr, ywrq, yf) values "
+                                 "('L1', 'No-1', '甲公司', '默认员工', '2011-11-07', null)"));
+    FirebirdConnection old;
+    old.open(data);
+    QCOMPARE(SchemaUpgrade::version(old), 0);
+    old.close();
+
+    // Opened by today's program: upgraded, with what it held.
+    logIn(QStringLiteral("old"));
+    m_dm->closeConnections();
+    QCOMPARE(definitionOfNotes(data),
+             definitionOfNotes(appPaths().programFolder + QStringLiteral("defzt/data.mdb")));
+    QCOMPARE(texts(data, QStringLiteral("select bbh from ztbb")),
+             QStringList{QString::number(SchemaUpgrade::latestVersion())});
+    QCOMPARE(texts(data, QStringLiteral("select lsh, cast(yf as integer), xgcs from shdzbst")),
+             QStringList{QStringLiteral("L1|0|1")});
+    // Its notes count their changes from now on; renaming the customer is no change of a note.
+    execute(data, QStringLiteral("update shdzb set bz = '改' where lsh = 'L1'"));
+    execute(data, QStringLiteral("update wldwzl set dwmc = '甲公司改名' where id = 'W1'"));
+    QCOMPARE(scalar(data, QStringLiteral("select xgcs from shdzb")).toInt(), 2);
+
+    // A step that stopped halfway is done again without harm.
+    execute(data, QStringLiteral("delete from ztbb"));
+    FirebirdConnection again;
+    again.open(data);
+    SchemaUpgrade::apply(again);
+    QCOMPARE(SchemaUpgrade::version(again), SchemaUpgrade::latestVersion());
 }
 
 QTEST_GUILESS_MAIN(TestAccountSets)

@@ -1,5 +1,7 @@
 #include "ChineseAmount.h"
 #include "Money.h"
+#include "TypedNumber.h"
+#include "TypedNumberCases.h"
 
 #include <QtTest>
 
@@ -8,6 +10,8 @@ class TestMoney : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void typedNumbers_data();
+    void typedNumbers();
     void format_data();
     void format();
     void multiply_data();
@@ -30,13 +34,21 @@ void TestMoney::parse_data() {
     QTest::newRow("leading point") << ".5" << true << qint64(5000);
     QTest::newRow("blanks") << "  3 " << true << qint64(30000);
     QTest::newRow("empty") << "" << false << qint64(0);
-    QTest::newRow("garbage") << "1,000" << false << qint64(0);
+    QTest::newRow("grouping commas") << "1,000,000,000" << true << qint64(10000000000000);
+    QTest::newRow("grouping commas and decimals") << "-1,000.50" << true << qint64(-10005000);
+    QTest::newRow("short group") << "1,00" << false << qint64(0);
+    QTest::newRow("long first group") << "1000,000" << false << qint64(0);
+    QTest::newRow("leading comma") << ",100" << false << qint64(0);
+    QTest::newRow("trailing comma") << "1," << false << qint64(0);
+    QTest::newRow("comma in the decimals") << "1.000,5" << false << qint64(0);
+    QTest::newRow("letters") << "3469O" << false << qint64(0);
+    QTest::newRow("exponent") << "1e3" << false << qint64(0);
     QTest::newRow("sign only") << "-" << false << qint64(0);
     QTest::newRow("overflow") << "9999999999999999999" << false << qint64(0);
     QTest::newRow("just beyond the column") << "100000000000000" << false << qint64(0);
     QTest::newRow("full-width digits") << "１２" << true << qint64(120000);
     QTest::newRow("full-width sign and point") << "－１２．５" << true << qint64(-125000);
-    QTest::newRow("full-width comma is a comma") << "１，０００" << false << qint64(0);
+    QTest::newRow("full-width comma is a comma") << "１，０００" << true << qint64(10000000);
     QTest::newRow("other Unicode digits") << "١٢" << false << qint64(0);
     QTest::newRow("superscript digit") << "1²" << false << qint64(0);
 }
@@ -49,6 +61,21 @@ void TestMoney::parse() {
     QCOMPARE(m.has_value(), valid);
     if (valid)
         QCOMPARE(m->units(), units);
+}
+
+void TestMoney::typedNumbers_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    addTypedNumberRows();
+    QTest::newRow("empty is 0") << "  "
+                                << "0";
+}
+
+void TestMoney::typedNumbers() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const std::optional<Money> read = readTypedNumber(typed, 2);
+    QCOMPARE(read ? read->toPlainString() : QString(), stored);
 }
 
 void TestMoney::format_data() {
@@ -76,14 +103,21 @@ void TestMoney::multiply_data() {
     QTest::addColumn<QString>("b");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("exact to 1/10000") << "3" << "0.3333" << 4 << "0.9999";
-    QTest::newRow("half a unit away from zero") << "0.0005" << "0.1" << 4 << "0.0001";
-    QTest::newRow("negative") << "-1.5" << "2.25" << 4 << "-3.375";
+    QTest::newRow("exact to 1/10000") << "3"
+                                      << "0.3333" << 4 << "0.9999";
+    QTest::newRow("half a unit away from zero") << "0.0005"
+                                                << "0.1" << 4 << "0.0001";
+    QTest::newRow("negative") << "-1.5"
+                              << "2.25" << 4 << "-3.375";
     // 0.00495 rounded once is 0.00; rounding to 4 places first would give 0.0050, then 0.01.
-    QTest::newRow("rounded once") << "2.25" << "0.0022" << 2 << "0";
-    QTest::newRow("half cent up") << "12.35" << "0.5" << 2 << "6.18";
-    QTest::newRow("negative half cent") << "-12.35" << "0.5" << 2 << "-6.18";
-    QTest::newRow("whole yuan") << "2.5" << "1" << 0 << "3";
+    QTest::newRow("rounded once") << "2.25"
+                                  << "0.0022" << 2 << "0";
+    QTest::newRow("half cent up") << "12.35"
+                                  << "0.5" << 2 << "6.18";
+    QTest::newRow("negative half cent") << "-12.35"
+                                        << "0.5" << 2 << "-6.18";
+    QTest::newRow("whole yuan") << "2.5"
+                                << "1" << 0 << "3";
 }
 
 void TestMoney::multiply() {
@@ -151,6 +185,30 @@ void TestMoney::capitals_data() {
                                      << "壹亿元整";
     QTest::newRow("1234567890.12") << "1234567890.12"
                                    << "壹拾贰亿叁仟肆佰伍拾陆万柒仟捌佰玖拾元零壹角贰分整";
+    // From 十亿 up: groups of four digits under 万, 亿 and 万亿, zeros inside and between groups.
+    QTest::newRow("100000000.05") << "100000000.05"
+                                  << "壹亿元零伍分整";
+    QTest::newRow("1000000001") << "1000000001"
+                                << "壹拾亿零壹元整";
+    QTest::newRow("10000000000") << "10000000000"
+                                 << "壹佰亿元整";
+    QTest::newRow("101000000000.5") << "101000000000.5"
+                                    << "壹仟零壹拾亿元零伍角整";
+    QTest::newRow("1000000000000") << "1000000000000"
+                                   << "壹万亿元整";
+    QTest::newRow("1000100010000") << "1000100010000"
+                                   << "壹万零壹亿零壹万元整";
+    QTest::newRow("12340000000000") << "12340000000000"
+                                    << "壹拾贰万叁仟肆佰亿元整";
+    QTest::newRow("-25000000000") << "-25000000000"
+                                  << "负贰佰伍拾亿元整";
+    QTest::newRow("the largest amount")
+        << "99999999999999.99"
+        << "玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分整";
+    QTest::newRow("the column's largest value rounds up") << "99999999999999.9999"
+                                                          << "壹佰万亿元整";
+    QTest::newRow("the smallest") << "-99999999999999.99"
+                                  << "负玖拾玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分整";
 }
 
 void TestMoney::capitals() {

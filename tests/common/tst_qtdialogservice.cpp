@@ -207,14 +207,20 @@ void TestQtDialogService::inputText() {
 
 void TestQtDialogService::saveFileDialog() {
     QTemporaryDir dir;
+    // An existing file: the dialog leaves the question to the caller (one question, in Chinese).
     const QString target = dir.filePath("导出.xlsx");
+    QFile existing(target);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
     QString title;
     QStringList filters;
+    bool asksItself = true;
     whenModalShown([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
+        asksItself = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         dialog->selectFile(target);
         static_cast<QDialog *>(dialog)->accept(); // public in the base class
     });
@@ -222,6 +228,7 @@ void TestQtDialogService::saveFileDialog() {
         dialogService()->saveFileName("导出到Excel", "Excel文件(*.xlsx)", dir.filePath("a.xlsx"));
     QCOMPARE(title, QString("导出到Excel"));
     QCOMPARE(filters, QStringList{"Excel文件(*.xlsx)"});
+    QVERIFY(!asksItself);
     QCOMPARE(chosen, target);
 }
 

@@ -53,6 +53,7 @@ void TestStringUtils::formatsNumbers() {
 void TestStringUtils::writesSqlDates() {
     QCOMPARE(sqlDate(QDate(2011, 11, 7)), QString("'2011-11-7'"));
     QCOMPARE(sqlDate(QDate(2011, 1, 17)), QString("'2011-1-17'"));
+    QCOMPARE(sqlDate(QDate(99, 5, 6)), QString("'0099-5-6'"));
 }
 
 QTEST_GUILESS_MAIN(TestStringUtils)

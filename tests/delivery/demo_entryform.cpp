@@ -2,10 +2,14 @@
 // a user would (not a test, not installed):
 //   demo_entryform [--view | --edit] [--blocks] [--partner-hint TEXT] [--product-hint TEXT]
 //                  [--print-saved]
+//                  [--burst TEXT] [--type NAME TEXT] [--changed-meanwhile] [--press esc|save]
 // --view / --edit open the newest note; --blocks shows the delivery details and the logistics
 // block; the hint options type TEXT into the customer field or the first product cell, so that
 // the hint opens; --print-saved prints the newest note and its lines when the window closes (to
-// check a note typed under Xvfb).
+// check a note typed under Xvfb). --burst types TEXT into the customer field as a hurried clerk
+// does: its first character, a pause in which the hint opens, the rest and Enter at once.
+// --type types TEXT into the line edit NAME and leaves it with Tab; --changed-meanwhile changes
+// the note elsewhere once it is open; --press then presses Esc or clicks 保存.
 #include "DataModule.h"
 #include "DataPacket.h"
 #include "DeliveryForms.h"
@@ -18,12 +22,14 @@
 #include "PasswordDigest.h"
 #include "Permissions.h"
 #include "QtDialogService.h"
+#include "StringUtils.h"
 #include "TerminationSignalHandler.h"
 #include "TestHome.h"
 #include "Typing.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -78,6 +84,39 @@ int main(int argc, char *argv[]) {
         return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
     };
     const QString partnerText = option("--partner-hint"), productText = option("--product-hint");
+    const QString burst = option("--burst"), press = option("--press");
+    const int typeAt = args.indexOf(QLatin1String("--type"));
+    const QString typeName = typeAt >= 0 ? args.value(typeAt + 1) : QString();
+    const QString typeText_ = typeAt >= 0 ? args.value(typeAt + 2) : QString();
+    if (args.contains("--changed-meanwhile"))
+        QTimer::singleShot(600, form, [&dm, form] {
+            QString why;
+            Command cmd;
+            dm.execute({"update shdzb set yhje = yhje + 1 where lsh = " + sqlQuote(form->recordKey())}, {},
+                       why, cmd, Permissions::NoneNeeded);
+        });
+    QTimer::singleShot(1000, form, [form, burst, typeName, typeText_, press] {
+        if (!burst.isEmpty()) {
+            auto *customer = form->findChild<QLineEdit *>("EdtWangLaiDanWei");
+            customer->setFocus();
+            typeText(burst.left(1));
+            QTest::qWait(400);
+            typeText(burst.mid(1));
+            pressKey(Qt::Key_Return);
+        }
+        if (!typeName.isEmpty()) {
+            auto *edit = form->findChild<QLineEdit *>(typeName);
+            edit->setFocus();
+            edit->selectAll();
+            typeText(typeText_);
+            if (press.isEmpty())
+                pressKey(Qt::Key_Tab);
+        }
+        if (press == "esc")
+            pressKey(Qt::Key_Escape);
+        else if (press == "save")
+            form->findChild<QPushButton *>("btnSave")->click();
+    });
     // A bare X server has no window manager to make the window active.
     QTimer::singleShot(300, form, [form] { QApplication::setActiveWindow(form); });
     QTimer::singleShot(800, form, [form, partnerText, productText] {

@@ -3,29 +3,41 @@
 // Enter, choosers on Ctrl+Enter), saved, reopened through openEntryForm, changed, audited and
 // viewed, with the stored rows read back each time.
 #include "AccountSetFixture.h"
+#include "BatchSettlement.h"
 #include "CommandQueue.h"
+#include "CommandReceiver.h"
+#include "DataModule.h"
 #include "DataPacket.h"
+#include "DefaultColumnSets.h"
 #include "DeliveryForms.h"
 #include "DeliveryNoteEntry.h"
 #include "FormOpening.h"
 #include "FormRegistry.h"
+#include "FormTabBar.h"
 #include "IniFile.h"
 #include "LineItemGrid.h"
 #include "LookupHint.h"
 #include "MainWindow.h"
 #include "ModalDriver.h"
+#include "NoteListCommands.h"
+#include "NumberField.h"
 #include "PdfPrinterService.h"
 #include "Permissions.h"
+#include "TypedNumberCases.h"
 #include "Typing.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -105,18 +117,37 @@ private slots:
     void ctrlTabLeavesTheGridInTheMainWindow();
     void refusedModes_data();
     void refusedModes();
+    void enterTakesTheTextTyped_data();
+    void enterTakesTheTextTyped();
+    void numbersAsTyped_data();
+    void numbersAsTyped();
+    void changedMeanwhileRefused_data();
+    void changedMeanwhileRefused();
+    void oneWindowPerNote();
+    void closingAsks_data();
+    void closingAsks();
+    void freightIsANumber();
+    void gridMouse();
 
 private:
     DeliveryNoteEntry *openForm(FormBase::DisplayMode mode, const QString &key = QString());
+    // A stored note "L1" (No-1001) with one line, its logistics block in use.
+    void storeNote();
     QString typeNote();
     QList<Command> takeCommands();
 
     std::unique_ptr<AccountSetFixture> m_f;
     std::unique_ptr<PdfPrinterService> m_printers;
+    // What the data module dispatched to the windows.
+    struct Dispatched final : CommandReceiver {
+        void executeCommand(Command *cmd) override { commands << *cmd; }
+        QList<Command> commands;
+    } m_dispatched;
     QPointer<DeliveryNoteEntry> m_form;
 };
 
 void TestEntryForm::init() {
+    m_dispatched.commands.clear();
     m_f = std::make_unique<AccountSetFixture>();
     QDir().mkpath(m_f->home->path() + "jobs");
     m_printers = std::make_unique<PdfPrinterService>(QStringList{"打印机甲"}, m_f->home->path() + "jobs");
@@ -165,7 +196,10 @@ DeliveryNoteEntry *TestEntryForm::openForm(FormBase::DisplayMode mode, const QSt
 }
 
 QList<Command> TestEntryForm::takeCommands() {
-    QList<Command> out;
+    // Those the data module dispatched meanwhile (a slow run waits long enough for its timer)
+    // came first.
+    QList<Command> out = m_dispatched.commands;
+    m_dispatched.commands.clear();
     while (m_f->dm->commandQueue().count()) {
         Command cmd;
         m_f->dm->commandQueue().first(cmd);
@@ -329,7 +363,7 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
     Opener list;
     const QString where = " where lsh = " + sqlQuote(serialKey);
 
-    // Changed from a list: the lines come back in order; a settlement made meanwhile stays.
+    // Changed from a list: the lines come back in order.
     whenModal("FrmSonHuoDanXinXi", [&](QWidget *w) {
         auto *form = static_cast<DeliveryNoteEntry *>(w);
         QTest::qWait(20);
@@ -340,7 +374,6 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
         QCOMPARE(find<QLineEdit>(form, "EdtYiSouJinE")->text(), QString("2.00"));
         QCOMPARE(grid->cellText(1, grid->columnOf("商品名称")), QString("电解电容"));
         QCOMPARE(grid->cellText(1, grid->columnOf("数量")), QString("10.00"));
-        m_f->exec("update shdzb set yjje = 12" + where);
         grid->setFocus();
         grid->goToCell(1, grid->columnOf("数量"));
         typeText("20");
@@ -350,7 +383,7 @@ void TestEntryForm::savedNoteOpensForChangeAuditAndView() {
     QVERIFY(openEntryForm(&list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Edit, serialKey,
                           "修改"));
     QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
-    QCOMPARE(m_f->texts("select djje, yjje, bz from shdzb" + where), QStringList{"20.5¦12¦加急 ||L|S|H||"});
+    QCOMPARE(m_f->texts("select djje, yjje, bz from shdzb" + where), QStringList{"20.5¦2¦加急 ||L|S|H||"});
     QCOMPARE(m_f->texts("select xh, sl, je from shdcb" + where + " order by xh"),
              (QStringList{"1¦3¦4.5", "2¦20¦16"}));
     QList<Command> commands = takeCommands();
@@ -532,6 +565,7 @@ void TestEntryForm::ctrlTabLeavesTheGridInTheMainWindow() {
         typeText("螺");
         pressKey(Qt::Key_Tab, Qt::ControlModifier);
         focusAfter = focusName() + " " + grid->cellText(0, 1);
+        m_f->dialogs->queueAnswer(true); // the typed line goes
         static_cast<QDialog *>(form)->reject();
     });
     QVERIFY(openEntryForm(list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Add, QString(),
@@ -551,6 +585,368 @@ void TestEntryForm::refusedModes() {
     DeliveryNoteEntry *form = openForm(FormBase::DisplayMode(mode));
     QTRY_VERIFY(!form->isVisible());
     QCOMPARE(m_f->dialogs->texts(), QStringList{"载入参数选项错误！"});
+}
+
+void TestEntryForm::storeNote() {
+    m_f->exec("insert into shdzb (lsh, djbh, wldw, jsr, ywrq, djje, yhje, yjje, yf, wlxx, cydw, bz) values "
+              "('L1', 'No-1001', '甲公司', '默认员工', '2011-11-07', 15, 0, 2, 12.5, 1, '乙公司', '原样')");
+    m_f->exec("insert into shdcb (lsh, xh, spmc, xhgg, dw, dj, sl, je) values "
+              "('L1', 1, '碳膜电阻', '10K', '个', 1.5, 10, 15)");
+}
+
+void TestEntryForm::enterTakesTheTextTyped_data() {
+    QTest::addColumn<QString>("field");     // "customer" or "product"
+    QTest::addColumn<QStringList>("typed"); // typed in bursts, with a pause after all but the last
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("customer at once") << "customer" << QStringList{"中山金"} << "中山金源五金有限公司";
+    QTest::newRow("customer after a pause")
+        << "customer" << QStringList{"中", "山金"} << "中山金源五金有限公司";
+    QTest::newRow("customer waited for") << "customer" << QStringList{"中山金", ""} << "中山金源五金有限公司";
+    QTest::newRow("customer, shorter text after a pause")
+        << "customer" << QStringList{"中山金", "\b\b"} << "中山博远实业有限公司";
+    QTest::newRow("customer nothing matches") << "customer" << QStringList{"中", "山x"} << "中山x";
+    QTest::newRow("product at once") << "product" << QStringList{"电钻"} << "电钻";
+    QTest::newRow("product after a pause") << "product" << QStringList{"电", "钻"} << "电钻";
+    QTest::newRow("product waited for") << "product" << QStringList{"电钻", ""} << "电钻";
+}
+
+void TestEntryForm::enterTakesTheTextTyped() {
+    // Typed with the keyboard at speed: Enter takes the hint of the text in the field, never a row
+    // found for an older text that is still on screen.
+    QFETCH(QString, field);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, stored);
+    m_f->exec("insert into wldwzl (id, dwmc, iskh) values ('W3', '中山博远实业有限公司', 1)");
+    m_f->exec("insert into wldwzl (id, dwmc, iskh) values ('W4', '中山金源五金有限公司', 1)");
+    m_f->exec("insert into spzl (id, spmc, xhgg, dw, dj) values ('P3', '电钻', '', '台', 199)");
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    const int name = grid->columnOf("商品名称");
+    if (field == "product") {
+        find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+        grid->setFocus();
+        grid->goToCell(0, name);
+    }
+    for (int i = 0; i < typed.size(); ++i) {
+        for (const QChar c : typed[i])
+            c == u'\b' ? pressKey(Qt::Key_Backspace) : typeText(QString(c));
+        if (i < typed.size() - 1)
+            QTest::qWait(LookupHint::Pause + 150); // the hint shows the rows of the text so far
+    }
+    pressKey(Qt::Key_Return);
+    if (field == "customer") {
+        QCOMPARE(find<QLineEdit>(form, "EdtWangLaiDanWei")->text(), stored);
+        grid->setCellText(0, name, "碳膜电阻");
+    }
+    grid->setCellText(0, grid->columnOf("数量"), "1");
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts(field == "customer" ? "select wldw from shdzb" : "select spmc from shdcb"),
+             QStringList{stored});
+}
+
+void TestEntryForm::numbersAsTyped_data() {
+    QTest::addColumn<QString>("field"); // a grid title or an edit
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // "" when refused
+    for (const QString field : {"单价", "数量", "EdtYouHuiJinE", "EdtYiSouJinE", "EdtYuSuFeiYon"})
+        for (const TypedNumberCase &c : typedNumberCases())
+            QTest::newRow(qPrintable(field + ": " + c.name)) << field << c.typed << c.stored;
+}
+
+void TestEntryForm::numbersAsTyped() {
+    // Typed (or pasted) into a number field or cell and left with Tab: the number it reads as is
+    // stored; a text that does not read stays, marked, the operator hears why and is put back,
+    // and the save is refused with nothing stored.
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    IniFile ini(currentAccountSet().iniFile);
+    ini.writeBool("ShdXxSname", "ChkWuLiuXinxiChecked", true);
+    ini.save();
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+    find<QLineEdit>(form, "EdtCenYunDanWei")->setText("乙公司");
+    grid->setCellText(0, grid->columnOf("商品名称"), "碳膜电阻");
+    grid->setCellText(0, grid->columnOf("单价"), "1");
+    grid->setCellText(0, grid->columnOf("数量"), "1");
+
+    const bool cell = !field.startsWith("Edt");
+    const int column = cell ? grid->columnOf(field) : -1;
+    if (cell) {
+        grid->setFocus();
+        grid->goToCell(0, column);
+    } else {
+        find<QLineEdit>(form, qPrintable(field))->setFocus();
+        find<QLineEdit>(form, qPrintable(field))->selectAll();
+    }
+    typeText(typed);
+    pressKey(Qt::Key_Tab);
+    QTest::qWait(20); // a refusal is told once the Tab is done with
+    const auto shown = [&] {
+        return cell ? grid->cellText(0, column) : find<QLineEdit>(form, qPrintable(field))->text();
+    };
+    if (stored.isEmpty()) {
+        QCOMPARE(m_f->dialogs->texts(), QStringList{"请输入正确的数字类型！"});
+        QCOMPARE(shown(), typed);
+        if (cell) {
+            QVERIFY(grid->isCellRefused(0, column));
+            QCOMPARE(grid->currentColumn(), column);
+            QCOMPARE(grid->cellText(0, grid->columnOf("金额")), QString());
+        } else {
+            QVERIFY(hasRefusedMark(find<QLineEdit>(form, qPrintable(field))));
+            QCOMPARE(focusName(), field);
+        }
+    } else {
+        QCOMPARE(m_f->dialogs->texts(), QStringList{});
+    }
+    find<QPushButton>(form, "btnSave")->click();
+    if (stored.isEmpty()) {
+        QCOMPARE(m_f->dialogs->texts(), (QStringList{"请输入正确的数字类型！", "请输入正确的数字类型！"}));
+        QVERIFY(form->isVisible());
+        QCOMPARE(shown(), typed);
+        QCOMPARE(m_f->value("select count(*) from shdzb").toInt(), 0);
+        return;
+    }
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    const QHash<QString, QString> columns{{"单价", "select dj from shdcb"},
+                                          {"数量", "select sl from shdcb"},
+                                          {"EdtYouHuiJinE", "select yhje from shdzb"},
+                                          {"EdtYiSouJinE", "select yjje from shdzb"},
+                                          {"EdtYuSuFeiYon", "select yf from shdzb"}};
+    QCOMPARE(m_f->texts(columns[field]), QStringList{stored});
+}
+
+void TestEntryForm::changedMeanwhileRefused_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QString>("stored"); // bz¦yhje¦yjje afterwards: the other side's change
+    QTest::newRow("settled from the list while 本单已收 was typed") << "settle"
+                                                                    << "原样¦0¦15";
+    QTest::newRow("discount changed from the list") << "discount"
+                                                    << "原样¦3¦2";
+    QTest::newRow("saved by a second window first") << "second window"
+                                                    << "第二个窗口¦0¦2";
+}
+
+void TestEntryForm::changedMeanwhileRefused() {
+    // The note is open in 修改; something else changes it; the form's save must not undo that.
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, stored);
+    storeNote();
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Edit, "L1");
+    find<QLineEdit>(form, "EdtBeiZu")->setText("第一个窗口");
+    find<QLineEdit>(form, "EdtYiSouJinE")->setText("5");
+
+    ColumnSet headers;
+    defaultNoteColumns(headers);
+    const qint64 version = m_f->value("select xgcs from shdzb").toLongLong();
+    if (meanwhile == "settle") {
+        BatchSettlement settle;
+        settle.mode = BatchSettlement::Mode::ByNumbers;
+        settle.numbers = "No-1001";
+        QString error;
+        QVERIFY2(settle.run(*m_f->dm, 0, error), qPrintable(error));
+    } else if (meanwhile == "discount") {
+        QVERIFY(NoteListCommands(*m_f->dm, 0, headers).setDiscount("L1", Money::fromInteger(3), version).ok);
+    } else {
+        DeliveryNoteEntry second;
+        second.setDisplayMode(FormBase::DisplayMode::Edit);
+        second.setRecordKey("L1");
+        second.setShownModally(true);
+        second.initialize();
+        second.show();
+        QTest::qWait(20);
+        find<QLineEdit>(&second, "EdtBeiZu")->setText("第二个窗口");
+        find<QPushButton>(&second, "btnSave")->click();
+        QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+        m_f->dialogs->clear();
+    }
+
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"此单据已被修改，请关闭后重新打开再修改！"});
+    QVERIFY(form->isVisible());
+    QCOMPARE(find<QLineEdit>(form, "EdtBeiZu")->text(), QString("第一个窗口"));
+    QCOMPARE(find<QLineEdit>(form, "EdtYiSouJinE")->text(), QString("5"));
+    QCOMPARE(m_f->texts("select bz, yhje, yjje from shdzb"), QStringList{stored});
+    QCOMPARE(m_f->texts("select xh, sl from shdcb"), QStringList{"1¦10"});
+    // Closed, what was typed goes only once the operator says so.
+    reactivate(form);
+    find<QLineEdit>(form, "EdtBeiZu")->setFocus();
+    m_f->dialogs->queueAnswer(true);
+    pressKey(Qt::Key_Escape);
+    QVERIFY(!form->isVisible());
+}
+
+void TestEntryForm::oneWindowPerNote() {
+    // Opened as tabs: 修改 and 查看 of a note that a tab holds bring that tab to the front.
+    storeNote();
+    IniFile ini(currentAccountSet().iniFile);
+    ini.writeBool("ShdXxSname", "IsShowModal", false);
+    ini.save();
+    FormRegistry::add("Opener", [](QWidget *) { return new Opener; });
+    MainWindow window(*m_f->dm, MainWindow::StartUp::Skip);
+    window.show();
+    FormBase *list = window.createMdiChild("Opener", Permissions::NoneNeeded);
+    QVERIFY(
+        openEntryForm(list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::Edit, "L1", "修改"));
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+    QWidget *held = window.mdiArea()->activeSubWindow()->widget();
+    window.tabBar()->setCurrentIndex(0); // back to the list
+    QVERIFY(window.mdiArea()->activeSubWindow()->widget() != held);
+    for (const auto mode : {FormBase::DisplayMode::Edit, FormBase::DisplayMode::View}) {
+        QVERIFY(openEntryForm(list, "DeliveryNoteEntry", "ShdXxSname", mode, "L1", "修改"));
+        QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(window.mdiArea()->activeSubWindow()->widget(), held);
+        window.tabBar()->setCurrentIndex(0);
+    }
+    // Another note opens a window of its own.
+    m_f->exec("update shdzb set lsh = 'L2', djbh = 'No-2' where lsh = 'L1'");
+    storeNote();
+    QVERIFY(
+        openEntryForm(list, "DeliveryNoteEntry", "ShdXxSname", FormBase::DisplayMode::View, "L2", "查看"));
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 3);
+    setAskOnClose(false);
+}
+
+void TestEntryForm::closingAsks_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer"); // to the question: -1 none asked, 0 否, 1 是
+    for (const QString way : {"Esc", "取消", "close button", "tab's close button", "program's end"}) {
+        QTest::newRow(qPrintable(way + ", nothing typed")) << way << false << -1;
+        QTest::newRow(qPrintable(way + ", typed, kept")) << way << true << 0;
+        QTest::newRow(qPrintable(way + ", typed, given up")) << way << true << 1;
+    }
+}
+
+void TestEntryForm::closingAsks() {
+    QFETCH(QString, way);
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    const bool inTab = way == "tab's close button" || way == "program's end";
+    std::unique_ptr<MainWindow> window;
+    DeliveryNoteEntry *form = nullptr;
+    if (inTab) {
+        window = std::make_unique<MainWindow>(*m_f->dm, MainWindow::StartUp::Skip);
+        window->show();
+        form = static_cast<DeliveryNoteEntry *>(
+            window->createMdiChild("DeliveryNoteEntry", Permissions::NoneNeeded,
+                                   [](FormBase *f) { f->setDisplayMode(FormBase::DisplayMode::Add); }));
+        QTest::qWait(20);
+    } else {
+        form = openForm(FormBase::DisplayMode::Add);
+    }
+    QPointer<DeliveryNoteEntry> alive(form);
+    auto *customer = find<QLineEdit>(form, "EdtWangLaiDanWei");
+    customer->setFocus();
+    if (typed) {
+        // Typed into a cell, Esc closes only its editor: the line stays typed.
+        auto *grid = find<LineItemGrid>(form, "StrGrd1");
+        grid->setFocus();
+        grid->goToCell(0, grid->columnOf("备注"));
+        typeText("急");
+        QVERIFY(grid->activeEditor());
+        pressKey(Qt::Key_Escape);
+        QVERIFY(!grid->activeEditor());
+        QVERIFY(form->isVisible());
+        customer->setFocus();
+        typeText("新客户");
+    }
+    if (way == "program's end")
+        m_f->dialogs->queueAnswer(true); // 确认要关闭软件吗？
+    if (answer >= 0)
+        m_f->dialogs->queueAnswer(answer == 1);
+
+    if (way == "Esc")
+        pressKey(Qt::Key_Escape);
+    else if (way == "取消")
+        find<QPushButton>(form, "btnCancel")->click();
+    else if (way == "close button")
+        form->close();
+    else if (way == "tab's close button")
+        window->tabBar()->closeButton(window->tabBar()->currentIndex())->click();
+    else
+        window->close();
+    QTest::qWait(20);
+
+    QStringList asked;
+    if (way == "program's end")
+        asked << "确认要关闭软件吗？";
+    if (answer >= 0)
+        asked << "单据尚未保存，确定要放弃所做的修改吗？";
+    QCOMPARE(m_f->dialogs->texts(), asked);
+    const bool stays = answer == 0;
+    QCOMPARE(alive && alive->isVisible(), stays);
+    if (stays) {
+        QCOMPARE(customer->text(), QString("新客户"));
+        if (way == "program's end")
+            QVERIFY(window->isVisible());
+    }
+    if (window) {
+        setAskOnClose(false); // ends without questions, as after a restore
+        window->close();
+        QTRY_VERIFY(!alive);
+    }
+}
+
+void TestEntryForm::freightIsANumber() {
+    // A new note with the logistics block out of use: freight 0, never empty.
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    QCOMPARE(find<QLineEdit>(form, "EdtYuSuFeiYon")->text(), QString("0"));
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+    grid->setCellText(0, grid->columnOf("商品名称"), "碳膜电阻");
+    grid->setCellText(0, grid->columnOf("数量"), "1");
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->texts("select yf, wlxx from shdzb"), QStringList{"0¦0"});
+    delete m_form;
+    m_f->dialogs->clear();
+
+    // A stored freight outlives unticking the block: the carrier goes, the freight stays.
+    storeNote();
+    form = openForm(FormBase::DisplayMode::Edit, "L1");
+    QCOMPARE(find<QLineEdit>(form, "EdtYuSuFeiYon")->text(), QString("12.50"));
+    find<QCheckBox>(form, "ChkWuLiuXinxi")->click();
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select yf, wlxx, cydw from shdzb where lsh = 'L1'"), QStringList{"12.5¦0¦<null>"});
+}
+
+void TestEntryForm::gridMouse() {
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    const int name = grid->columnOf("商品名称");
+    grid->setFocus();
+    grid->goToCell(0, name);
+    // A double click in the editor of a 商品名称 cell opens the product chooser.
+    FakeList::records["ProductList"] = {{"spmc", "电解电容"}, {"xhgg", "100uF"}, {"dw", "只"}};
+    pressKey(Qt::Key_F2);
+    QVERIFY(grid->activeEditor());
+    QTest::mouseDClick(grid->activeEditor(), Qt::LeftButton);
+    reactivate(form);
+    QCOMPARE(FakeList::opened, QStringList{"ProductList"});
+    QCOMPARE(grid->cellText(0, name), QString("电解电容"));
+    // The wheel moves the current row, one per notch, within the rows.
+    grid->goToCell(0, name);
+    const auto wheel = [grid](int delta) {
+        QWheelEvent event(QPointF(20, 40), grid->viewport()->mapToGlobal(QPointF(20, 40)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+    wheel(-120);
+    wheel(-120);
+    QCOMPARE(grid->currentRow(), 2);
+    QCOMPARE(grid->currentColumn(), name);
+    wheel(120);
+    QCOMPARE(grid->currentRow(), 1);
+    for (int i = 0; i < 5; ++i)
+        wheel(120);
+    QCOMPARE(grid->currentRow(), 0);
+    wheel(-60); // half a notch
+    QCOMPARE(grid->currentRow(), 0);
+    wheel(-60);
+    QCOMPARE(grid->currentRow(), 1);
 }
 
 QTEST_MAIN(TestEntryForm)

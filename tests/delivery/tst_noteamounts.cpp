@@ -16,7 +16,8 @@ void TestNoteAmounts::line_data() {
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("decimals"); // price, quantity, amount
-    QTest::addColumn<QString>("expected"); // price|quantity|amount, or "overflow"
+    // price|quantity|amount[|refused cells], or "overflow"
+    QTest::addColumn<QString>("expected");
 
     QTest::newRow("the amount uses the rounded price") << "螺丝"
                                                        << "12.346"
@@ -44,11 +45,28 @@ void TestNoteAmounts::line_data() {
                                    << " 4"
                                    << "2,2,2"
                                    << "1.50|4.00|6.00";
-    QTest::newRow("unreadable counts as 0") << "螺丝"
-                                            << "abc"
-                                            << "3"
-                                            << "2,2,2"
-                                            << "0.00|3.00|0.00";
+    QTest::newRow("grouping commas") << "螺丝"
+                                     << "1,000.5"
+                                     << "1,000"
+                                     << "2,2,2"
+                                     << "1000.50|1000.00|1000500.00";
+    // A number the operator did not mean is never made up: the text stays, the line has no
+    // amount.
+    QTest::newRow("unreadable price kept") << "螺丝"
+                                           << "abc"
+                                           << "3"
+                                           << "2,2,2"
+                                           << "abc|3.00||price";
+    QTest::newRow("unreadable quantity kept") << "螺丝"
+                                              << "1.5"
+                                              << "3469O"
+                                              << "2,2,2"
+                                              << "1.50|3469O||quantity";
+    QTest::newRow("misplaced comma and exponent") << "螺丝"
+                                                  << "1,00"
+                                                  << "1e3"
+                                                  << "2,2,2"
+                                                  << "1,00|1e3||price,quantity";
     QTest::newRow("empty cells") << "螺丝"
                                  << ""
                                  << ""
@@ -94,11 +112,13 @@ void TestNoteAmounts::line() {
         return;
     }
     const QStringList e = expected.split(u'|');
-    QCOMPARE(calculateLine(name, price, quantity, places), (LineAmounts{e[0], e[1], e[2]}));
+    const QString refused = e.value(3);
+    QCOMPARE(calculateLine(name, price, quantity, places),
+             (LineAmounts{e[0], e[1], e[2], refused.contains("price"), refused.contains("quantity")}));
 }
 
 void TestNoteAmounts::totalIsExact() {
-    // Ten times 0.10 is 1.00 exactly; empty and unreadable cells count 0.
+    // Ten times 0.10 is 1.00 exactly; empty cells (a line without an amount) count 0.
     QStringList amounts;
     for (int i = 0; i < 10; ++i)
         amounts << "0.10";

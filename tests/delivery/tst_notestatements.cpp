@@ -54,7 +54,8 @@ void TestNoteStatements::newNote_data() {
     QTest::addColumn<QStringList>("lines"); // xh¦spmc¦xhgg¦dw¦dj¦sl¦je¦bz as stored
 
     const QString all = "spmc,xhgg,dw,dj,sl,je,bz";
-    const QString unused = "¦<null>¦<null>¦<null>¦<null>¦<null>¦37.05¦0.05¦10";
+    // The blocks out of use store no texts; the freight stays a number all the same.
+    const QString unused = "¦<null>¦<null>¦<null>¦<null>¦12.5¦37.05¦0.05¦10";
     QTest::newRow("quotes as typed") << all << QStringList{"6' 钢管¦O'Brien¦根¦12.35¦3¦37.05¦他说''好''"}
                                      << "O'Brien's \"best\""
                                      << ""

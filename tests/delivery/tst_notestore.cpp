@@ -34,6 +34,7 @@ private slots:
     void commandsOfASave();
     void addRefusedWithoutPermission();
     void changeAndAudit();
+    void numberTakenMeanwhile();
 
 private:
     NoteHeader header() const;
@@ -145,8 +146,12 @@ void TestNoteStore::saveChecks_data() {
         << "1 2 1 0";
     QTest::newRow("zero quantity in row 3") << "lines=螺丝¦M3¦盒¦1¦1¦1,¦¦¦¦¦,螺丝¦M3¦盒¦1¦0¦0" << all << ""
                                             << QStringList{"第3行商品数量不能为0!"} << "1 2 1 0";
-    QTest::newRow("unreadable quantity counts as 0")
-        << "lines=螺丝¦M3¦盒¦1¦abc¦0" << all << "" << QStringList{"第1行商品数量不能为0!"} << "1 2 1 0";
+    // A number that does not read is refused before anything is asked or added.
+    QTest::newRow("unreadable quantity refused first") << "handler=王五;lines=螺丝¦M3¦盒¦1¦abc¦0" << all << ""
+                                                       << QStringList{"请输入正确的数字类型！"} << "1 2 1 0";
+    QTest::newRow("unreadable freight refused")
+        << "freight=3469O" << all << "" << QStringList{"请输入正确的数字类型！"} << "1 2 1 0";
+    QTest::newRow("grouping commas read") << "received=1,000" << all << "" << saved << "1 2 1 1";
     QTest::newRow("no line") << "lines=¦M3¦盒¦1¦1¦1" << all << "" << QStringList{"至少有一个商品条目！"}
                              << "1 2 1 0";
 }
@@ -180,9 +185,13 @@ void TestNoteStore::saveChecks() {
             h.carrier = value;
         } else if (key == u"lines")
             lines = value.split(u',');
+        else if (key == u"freight")
+            h.freight = value;
+        else if (key == u"received")
+            h.received = value;
     }
     QString serialKey;
-    const bool stored = NoteStore(*m_f->dm).save(h, gridOf(lines), serialKey, 42);
+    const bool stored = NoteStore(*m_f->dm).save(h, gridOf(lines), serialKey, 42, DataModule::AnyVersion);
     QCOMPARE(m_f->dialogs->texts(), messages);
     QCOMPARE(stored, messages.last() == u"保存成功！");
     QCOMPARE(masterCounts(), counts);
@@ -199,7 +208,8 @@ void TestNoteStore::commandsOfASave() {
     h.handler = "王五";
     m_f->dialogs->queueAnswer(true);
     QString serialKey;
-    QVERIFY(NoteStore(*m_f->dm).save(h, gridOf({"新品¦A¦个¦1¦1¦1", "新品¦B¦个¦1¦1¦1"}), serialKey, 42));
+    QVERIFY(NoteStore(*m_f->dm).save(h, gridOf({"新品¦A¦个¦1¦1¦1", "新品¦B¦个¦1¦1¦1"}), serialKey, 42,
+                                     DataModule::AnyVersion));
 
     // The note first, then each record added on its way, all on behalf of the opener.
     QStringList published;
@@ -232,7 +242,8 @@ void TestNoteStore::addRefusedWithoutPermission() {
     rights[20] = u'0';
     m_f->exec("update ygzl set qx = " + sqlQuote(rights) + " where id = '1'");
     QString serialKey;
-    QVERIFY(NoteStore(*m_f->dm).save(header(), gridOf({"新品¦A¦个¦1¦1¦1"}), serialKey, 42));
+    QVERIFY(NoteStore(*m_f->dm).save(header(), gridOf({"新品¦A¦个¦1¦1¦1"}), serialKey, 42,
+                                     DataModule::AnyVersion));
     QCOMPARE(m_f->dialogs->texts(),
              (QStringList{"添加不存在的商品资料时失败！该操作需要：商品添加 权限", "保存成功！"}));
     QCOMPARE(masterCounts(), QString("1 2 1 1"));
@@ -241,13 +252,22 @@ void TestNoteStore::addRefusedWithoutPermission() {
 void TestNoteStore::changeAndAudit() {
     NoteStore store(*m_f->dm);
     QString serialKey;
-    QVERIFY(store.save(header(), gridOf({"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42));
+    QVERIFY(store.save(header(), gridOf({"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42, DataModule::AnyVersion));
+    const qint64 loaded = m_f->value("select xgcs from shdzb").toLongLong();
     NoteHeader h = header();
     h.remarks = "改";
     QString key = serialKey;
-    QVERIFY(store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42));
+    QVERIFY(store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42, loaded));
     QCOMPARE(key, serialKey);
     QCOMPARE(m_f->texts("select bz, jsr from shdzb"), QStringList{"改¦默认员工"});
+    QCOMPARE(m_f->texts("select xh, sl from shdcb"), QStringList{"1¦20"});
+
+    // Saved again from what was read before that save: refused, the stored note stays.
+    m_f->dialogs->clear();
+    h.remarks = "旧窗口";
+    QVERIFY(!store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦1¦1.5"}), key, 42, loaded));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"此单据已被修改，请关闭后重新打开再修改！"});
+    QCOMPARE(m_f->texts("select bz from shdzb"), QStringList{"改"});
     QCOMPARE(m_f->texts("select xh, sl from shdcb"), QStringList{"1¦20"});
     m_f->dialogs->clear();
     while (m_f->dm->commandQueue().count())
@@ -265,13 +285,26 @@ void TestNoteStore::changeAndAudit() {
     QCOMPARE(row.value(0, "ysh").toInt(), 1);
 
     // An audited note is locked.
-    QVERIFY(!store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42));
+    QVERIFY(!store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42,
+                        m_f->value("select xgcs from shdzb").toLongLong()));
     QCOMPARE(m_f->dialogs->texts(), QStringList{"保存到数据库失败！此单据已审核，如需修改请先反审本单！"});
 
     // Without 送货单审核 (11): refused with the permission's name.
     currentOperator().permissions[10] = u'0';
     QVERIFY(!store.audit(serialKey, 42, error));
     QCOMPARE(error, QString("当前用户没有“送货单审核”权限！"));
+}
+
+void TestNoteStore::numberTakenMeanwhile() {
+    // Two add windows showed No-2011110001; the other one saved first.
+    m_f->exec("insert into shdzb (lsh, djbh, wldw, jsr, ywrq) values ('L0', 'No-2011110001', '甲公司', "
+              "'默认员工', '2011-11-07')");
+    QString serialKey;
+    QVERIFY(NoteStore(*m_f->dm).save(header(), gridOf({"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42,
+                                     DataModule::AnyVersion));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！单据编号为：No-2011110002"});
+    QCOMPARE(m_f->value("select djbh from shdzb where lsh = " + sqlQuote(serialKey)).toString(),
+             QString("No-2011110002"));
 }
 
 QTEST_GUILESS_MAIN(TestNoteStore)

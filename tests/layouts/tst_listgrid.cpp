@@ -260,15 +260,16 @@ void TestListGrid::columnsComeFromTheColumnSet() {
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
 
     // Every column is there, in array order; the hidden ones are only invisible.
-    QCOMPARE(grid.model()->columnCount(), 34);
+    QCOMPARE(grid.model()->columnCount(), 35);
     QStringList hidden;
-    for (int c = 0; c < 34; ++c) {
+    for (int c = 0; c < 35; ++c) {
         QCOMPARE(grid.tableModel()->column(c).fieldName, cols.columns[c].fieldName);
         QCOMPARE(grid.model()->headerData(c, Qt::Horizontal).toString(), cols.columns[c].caption);
         if (grid.isColumnHidden(c))
             hidden << cols.columns[c].fieldName;
     }
-    QCOMPARE(hidden, (QStringList{"DDH", "WLXX", "WLDWXX", "WLDWID", "WLDWLBBH", "JSRID", "JSRLBBH"}));
+    QCOMPARE(hidden,
+             (QStringList{"DDH", "WLXX", "WLDWXX", "WLDWID", "WLDWLBBH", "JSRID", "JSRLBBH", "XGCS"}));
     QCOMPARE(grid.columnWidth(cols.indexOfField("WLDW")), 150);
     QCOMPARE(grid.columnWidth(cols.indexOfField("LSH")), 80);
     const auto alignment = [&](const char *field) {

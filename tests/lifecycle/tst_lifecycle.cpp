@@ -352,7 +352,7 @@ void TestLifecycle::errorPaths_data() {
     QTest::newRow("check query fails") << ""
                                        << "delete from nosuch"
                                        << "在查询这张单据时失败！"
-                                       << "201102131527|select yx, ysh from nosuch";
+                                       << "201102131527|select yx, ysh, xgcs from nosuch";
     QTest::newRow("state statement fails") << "create exception no_void 'no void here';;"
                                               "create trigger shdzb_no_void for shdzb before update as begin "
                                               "if (new.yx = 0) then exception no_void; end"

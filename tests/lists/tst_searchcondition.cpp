@@ -63,7 +63,8 @@ void TestSearchCondition::build_data() {
            "(dj = -9987567899)", "-9987567899");
     number("integer column", ColumnType::Integer, "=", "3", "(dj = 3)", "3");
     number("not a number", ColumnType::Decimal, "=", "12a", "", "12a");
-    number("grouping comma", ColumnType::Decimal, "=", "1,000", "", "1,000");
+    number("grouping comma", ColumnType::Decimal, "=", "1,000", "(dj = 1000)", "1,000");
+    number("misplaced comma", ColumnType::Decimal, "=", "1,00", "", "1,00");
     number("empty", ColumnType::Integer, ">", "  ", "", "");
     number("injection attempt", ColumnType::Decimal, "=", "1 or 1=1", "", "1 or 1=1");
     number("beyond numeric(18,4)", ColumnType::Decimal, ">", "1e30", "", "1e30");

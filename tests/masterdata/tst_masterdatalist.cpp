@@ -3,6 +3,7 @@
 // the merging of published changes (command x own/other window x search mode), new decimals
 // without losing the operator's layout, and a chooser run from the keyboard.
 #include "CategoryTreeWidget.h"
+#include "CommandQueue.h"
 #include "DataModule.h"
 #include "DataTableModel.h"
 #include "FormOpening.h"
@@ -115,6 +116,8 @@ private slots:
     void merging_data();
     void merging();
     void deletedCategoryRereads();
+    void writesThatHitNothingOrAreRefused_data();
+    void writesThatHitNothingOrAreRefused();
     void newDecimalsKeepTheLayout();
     void chooserFromTheKeyboard();
 };
@@ -549,6 +552,64 @@ void TestMasterDataList::chooserFromTheKeyboard() {
     });
     QVERIFY(!chooseRecord("PartnerList", nullptr));
     QCOMPARE(s.dialogs().texts(), QStringList({"没有可供选择的记录！", "没有可供选择的记录！"}));
+}
+
+void TestMasterDataList::writesThatHitNothingOrAreRefused_data() {
+    QTest::addColumn<QString>("meanwhile"); // what another window did first
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("check"); // a query whose rows stay as they were
+    const QString gone = "此记录在数据库中不存在！";
+    QTest::newRow("rename a category deleted meanwhile")
+        << "delete from spfl where lbbh = 'A1'"
+        << "rename A1" << gone << "select lbbh, lbmc from spfl order by lbbh";
+    QTest::newRow("delete a category deleted meanwhile")
+        << "delete from spfl where lbbh = 'A'"
+        << "delete category A1" << gone << "select lbbh from spfl order by lbbh";
+    QTest::newRow("delete a product deleted meanwhile")
+        << "delete from spzl where id = '2'"
+        << "delete record 2" << gone << "select id from spzl order by id";
+    QTest::newRow("change a product deleted meanwhile")
+        << "delete from spzl where id = '2'"
+        << "change record 2" << gone << "select id from spzl order by id";
+    // The category's products go with it, unless a note uses one: said in plain words.
+    QTest::newRow("delete a category whose product is in use")
+        << "insert into shdzb (lsh, djbh, ywrq) values ('L1', 'No-1', '2011-11-07');"
+           "insert into shdcb (lsh, xh, spmc, xhgg) values ('L1', 1, '乙品', '')"
+        << "delete category A"
+        << "删除分类失败！分类下的资料已在单据中使用，如需删除，请先删除所有和这些资料相关的单据！"
+        << "select lbbh from spfl order by lbbh";
+    QTest::newRow("delete an employee category holding an operator")
+        << "insert into ygfl (lbbh, lbmc, cc) values ('Y', '办公室', 1);"
+           "update ygzl set lbbh = 'Y' where id = '1'"
+        << "delete employee category Y"
+        << "删除分类失败！分类下有操作员，如需删除，请先从操作员管理中删除该员工！"
+        << "select lbbh from ygfl";
+}
+
+void TestMasterDataList::writesThatHitNothingOrAreRefused() {
+    QFETCH(QString, meanwhile);
+    QFETCH(QString, write);
+    QFETCH(QString, message);
+    QFETCH(QString, check);
+    TestSession s("tst_masterdatalist");
+    addProducts(s);
+    s.exec(meanwhile.split(u';'));
+    const QStringList before = s.rows(check);
+    MasterDataStore store(s.dm(), 7);
+    const quint8 any = Permissions::NoneNeeded;
+    const MasterDataStore::Outcome done =
+        write == "rename A1"                    ? store.renameCategory("spfl", "A1", "螺钉", any)
+        : write == "delete category A1"         ? store.deleteCategory("spfl", "A1", any)
+        : write == "delete category A"          ? store.deleteCategory("spfl", "A", any)
+        : write == "delete employee category Y" ? store.deleteCategory("ygfl", "Y", any)
+        : write == "delete record 2"
+            ? store.deleteRecord("spzl", "2", any)
+            : store.changeRecord("spzl", "2", {{"spmc", "'新名'"}}, "select id, spmc from spzl", any);
+    QVERIFY(!done.ok);
+    QCOMPARE(done.message, message);
+    QCOMPARE(s.rows(check), before);
+    QCOMPARE(s.dm().commandQueue().count(), 0);
 }
 
 QTEST_MAIN(TestMasterDataList)

@@ -13,6 +13,7 @@
 #include "Permissions.h"
 #include "ScriptedDialogService.h"
 #include "TestSession.h"
+#include "TypedNumberCases.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +111,8 @@ private slots:
     void viewShowsOnly();
     void continueAddingStartsEmpty();
     void editingARecordDeletedMeanwhile();
+    void employeeDatesRoundTrip_data();
+    void employeeDatesRoundTrip();
     void ownNameFollowsTheOperator();
     void keyboardFlow();
     void categoryButtonUsesTheChooser();
@@ -137,10 +140,16 @@ void TestRecordForms::saves_data() {
         << "ProductForm" << M::Add << ""
         << "A11" << QStringList{"EdtSpmc=螺丝刀", "EdtXhgg= 大号 ", "EdtDj=12.346"} << "保存成功！"
         << products << QStringList{"螺丝刀|大号||12.35||A11|"} << added;
-    QTest::newRow("product: unreadable price is 0")
-        << "ProductForm" << M::Add << ""
-        << "" << QStringList{"EdtSpmc=锤子", "EdtDj=abc", "EdtJm=cz"} << "保存成功！" << products
-        << QStringList{"锤子|||0|||cz"} << added;
+    // The price as every number field reads it: a text that does not read is refused, not 0.
+    for (const TypedNumberCase &c : typedNumberCases()) {
+        const bool refused = c.stored.isEmpty();
+        QTest::newRow(qPrintable("product price: " + QString(c.name)))
+            << "ProductForm" << M::Add << ""
+            << "" << QStringList{"EdtSpmc=锤子", "EdtDj=" + c.typed, "EdtJm=cz"}
+            << (refused ? "请输入正确的数字类型！" : "保存成功！") << products
+            << (refused ? QStringList{} : QStringList{"锤子|||" + c.stored + "|||cz"})
+            << (refused ? none : added);
+    }
     QTest::newRow("product: name required")
         << "ProductForm" << M::Add << ""
         << "" << QStringList{"EdtSpmc=  "} << "商品名称不能为空！" << products << QStringList{} << none;
@@ -212,6 +221,32 @@ void TestRecordForms::saves() {
     // A refused save keeps the form open with what was entered.
     if (commands.isEmpty())
         QVERIFY(f->isVisible());
+}
+
+void TestRecordForms::employeeDatesRoundTrip_data() {
+    QTest::addColumn<QString>("stored"); // csrq, also rqrq
+    QTest::newRow("empty") << "";
+    QTest::newRow("1900-01-01, once the box's empty") << "1900-01-01";
+    QTest::newRow("before 1900") << "1899-12-31";
+    QTest::newRow("before the year 100") << "0099-05-06";
+    QTest::newRow("an ordinary date") << "1985-06-30";
+}
+
+void TestRecordForms::employeeDatesRoundTrip() {
+    // Saving an employee with only the remark changed keeps both dates as they were.
+    QFETCH(QString, stored);
+    TestSession s("tst_recordforms");
+    addMasterData(s);
+    const QString date = stored.isEmpty() ? "null" : "'" + stored + "'";
+    s.exec("update ygzl set csrq = " + date + ", rqrq = " + date + " where id = 'E1'");
+    auto f = openForm("EmployeeForm", FormBase::DisplayMode::Edit, "E1");
+    QCOMPARE(child<OptionalDateEdit>(f.get(), "DtpCsrq")->value(), QDate::fromString(stored, Qt::ISODate));
+    QCOMPARE(child<OptionalDateEdit>(f.get(), "DtpCsrq")->text().trimmed(), stored);
+    enter(f.get(), {"EdtBz=调岗"});
+    child<QPushButton>(f.get(), "btnSave")->click();
+    QCOMPARE(s.dialogs().texts(), QStringList{"保存成功！"});
+    QCOMPARE(s.rows("select csrq, rqrq, bz from ygzl where id = 'E1'"),
+             QStringList{stored + "|" + stored + "|调岗"});
 }
 
 void TestRecordForms::viewShowsOnly() {

@@ -382,6 +382,9 @@ void TestDeliveryNoteList::emptyAccountSet() {
     click(list.get(), "btnNext");
     QCOMPARE(s.dialogs().texts(), QStringList({"当前没有可供操作的记录！", "当前已是最后一页!"}));
     QVERIFY(list->lines().rowCount() == 0);
+    // The 合计 row of no lines still has its places.
+    QCOMPARE(list->lineGrid()->footerText("SL"), QString("0.00"));
+    QCOMPARE(list->lineGrid()->footerText("JE"), QString("0.00"));
 
     // A note published later, years away, widens the tree without gaps.
     addNoteMasterData(s);
@@ -522,7 +525,7 @@ void TestDeliveryNoteList::mergingInTwoWindows() {
     // The other window's current note changed there, its lines too: it reads them again.
     other->headerGrid()->setCurrentRow(other->list().rowOfKey("N1"));
     s.exec("update shdcb set spmc = '改品' where lsh = 'N1' and xh = 1");
-    NoteListCommands(s.dm(), own->handle(), own->list().columns()).audit("N1");
+    NoteListCommands(s.dm(), own->handle(), own->list().columns()).audit("N1", DataModule::AnyVersion);
     s.dispatchAll();
     QCOMPARE(value(*other, "N1", "YSH"), QString("1"));
     QCOMPARE(other->currentSerialKey(), QString("N1"));
@@ -531,7 +534,9 @@ void TestDeliveryNoteList::mergingInTwoWindows() {
     // Deleted in one window: gone from both; the other keeps its current note.
     other->headerGrid()->setCurrentRow(other->list().rowOfKey("N3"));
     own->headerGrid()->setCurrentRow(own->list().rowOfKey("N5"));
-    QVERIFY(NoteListCommands(s.dm(), own->handle(), own->list().columns()).deleteNote("N5").ok);
+    QVERIFY(NoteListCommands(s.dm(), own->handle(), own->list().columns())
+                .deleteNote("N5", DataModule::AnyVersion)
+                .ok);
     s.dispatchAll();
     QCOMPARE(keys(*own), QStringList({"N9", "N3", "N2", "N1"}));
     QCOMPARE(other->currentSerialKey(), QString("N3"));
@@ -572,7 +577,7 @@ void TestDeliveryNoteList::mergingWhileSearching() {
     QCOMPARE(keys(*list), QStringList({"N5", "N4", "N2", "N1"}));
     // A note on the page changed by another window is updated all the same.
     list->headerGrid()->setCurrentRow(0);
-    QVERIFY(NoteListCommands(s.dm(), 12345, list->list().columns()).audit("N2").ok);
+    QVERIFY(NoteListCommands(s.dm(), 12345, list->list().columns()).audit("N2", DataModule::AnyVersion).ok);
     s.dispatchAll();
     QCOMPARE(value(*list, "N2", "YSH"), QString("1"));
     QCOMPARE(list->currentSerialKey(), QString("N5"));

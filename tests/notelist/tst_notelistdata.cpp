@@ -68,6 +68,11 @@ QVariant carried(const Command &cmd, const QString &field) {
     return t.value(0, field);
 }
 
+// The count of changes of a note, as a list's page shows it.
+qint64 version(TestSession &s, const QString &lsh) {
+    return s.value("select xgcs from shdzb where lsh = " + sqlQuote(lsh)).toLongLong();
+}
+
 Command takeCommand(TestSession &s) {
     Command cmd;
     if (s.dm().commandQueue().first(cmd))
@@ -98,6 +103,8 @@ private slots:
     void settlementOnTheAccountSet();
     void settlementRefusedWithoutPermission();
     void listCommands();
+    void staleListRefused_data();
+    void staleListRefused();
     void amountsFromInput_data();
     void amountsFromInput();
     void merging_data();
@@ -470,7 +477,7 @@ void TestNoteListData::listCommands() {
     defaultNoteColumns(headers);
     NoteListCommands commands(s.dm(), 7, headers);
 
-    QCOMPARE(commands.audit("N1").message, QString("单据审核成功！"));
+    QCOMPARE(commands.audit("N1", version(s, "N1")).message, QString("单据审核成功！"));
     Command cmd = takeCommand(s);
     QCOMPARE(cmd.messageId, MessageIds::RecordChanged);
     QCOMPARE(cmd.param1.toString(), QString("shdzbst"));
@@ -480,32 +487,38 @@ void TestNoteListData::listCommands() {
     QCOMPARE(carried(cmd, "BDYS").value<Money>(), Money::fromInteger(100));
 
     // The data layer's refusals come with the failure message.
-    QCOMPARE(commands.voidNote("N1").message, QString("单据作废失败！此单据已审核，如需作废请先反审本单！"));
-    QCOMPARE(commands.deleteNote("N1").message,
+    QCOMPARE(commands.voidNote("N1", version(s, "N1")).message,
+             QString("单据作废失败！此单据已审核，如需作废请先反审本单！"));
+    QCOMPARE(commands.deleteNote("N1", version(s, "N1")).message,
              QString("单据删除失败！此单据已审核，如需删除请先反审本单！"));
-    QCOMPARE(commands.unaudit("N1").message, QString("单据反审成功！"));
-    QCOMPARE(commands.voidNote("N1").message, QString("单据作废成功！"));
-    QCOMPARE(commands.audit("N1").message, QString("单据审核失败！此单据已作废！"));
-    QCOMPARE(commands.restoreNote("N1").message, QString("单据恢复成功！"));
+    QCOMPARE(commands.unaudit("N1", version(s, "N1")).message, QString("单据反审成功！"));
+    QCOMPARE(commands.voidNote("N1", version(s, "N1")).message, QString("单据作废成功！"));
+    QCOMPARE(commands.audit("N1", version(s, "N1")).message, QString("单据审核失败！此单据已作废！"));
+    QCOMPARE(commands.restoreNote("N1", version(s, "N1")).message, QString("单据恢复成功！"));
     dropCommands(s);
 
-    QCOMPARE(commands.setReceived("N1", Money::fromString("60.5")).message, QString("修改已收金额成功！"));
+    QCOMPARE(commands.setReceived("N1", Money::fromString("60.5"), version(s, "N1")).message,
+             QString("修改已收金额成功！"));
     cmd = takeCommand(s);
     QCOMPARE(cmd.messageId, MessageIds::RecordChanged);
     QCOMPARE(carried(cmd, "YJYE").value<Money>(), Money::fromString("39.5"));
-    QCOMPARE(commands.setDiscount("N1", Money::fromString("39.5")).message, QString("修改优惠金额成功！"));
+    QCOMPARE(commands.setDiscount("N1", Money::fromString("39.5"), version(s, "N1")).message,
+             QString("修改优惠金额成功！"));
     cmd = takeCommand(s);
     QCOMPARE(carried(cmd, "YJQ").toInt(), 1);
-    // A voided note takes no payment, an audited one no new discount.
-    commands.setReceived("N4", Money::fromInteger(5));
-    commands.setDiscount("N2", Money::fromInteger(5));
+    // A voided note takes no payment, an audited one no new discount: each says why, and
+    // nothing is published.
+    QCOMPARE(commands.setReceived("N4", Money::fromInteger(5), version(s, "N4")).message,
+             QString("修改已收金额失败！此单据已作废！"));
+    QCOMPARE(commands.setDiscount("N2", Money::fromInteger(5), version(s, "N2")).message,
+             QString("修改优惠金额失败！此单据已审核，如需修改请先反审本单！"));
+    QCOMPARE(s.dm().commandQueue().count(), 0);
     QCOMPARE(s.rows("select yjje, yhje from shdzb where lsh in ('N4', 'N2') order by lsh"),
              QStringList({"100|0", "0|0"}));
-    dropCommands(s);
 
     // Deleting takes the lines with the note.
     s.exec(insertLine("N1", 1, "甲", "1", "1"));
-    QCOMPARE(commands.deleteNote("N1").message, QString("单据删除成功！"));
+    QCOMPARE(commands.deleteNote("N1", version(s, "N1")).message, QString("单据删除成功！"));
     cmd = takeCommand(s);
     QCOMPARE(cmd.messageId, MessageIds::RecordDeleted);
     QCOMPARE(cmd.param2.toString(), QString("N1"));
@@ -515,8 +528,53 @@ void TestNoteListData::listCommands() {
     QString permissions(44, u'1');
     permissions[Permissions::DeliveryNoteReceipt - 1] = u'0';
     s.exec("update ygzl set qx = '" + permissions + "' where id = '1'");
-    QCOMPARE(commands.setReceived("N3", Money::fromInteger(1)).message,
+    QCOMPARE(commands.setReceived("N3", Money::fromInteger(1), version(s, "N3")).message,
              QString("修改已收金额失败！该操作需要：送货单收款 权限"));
+}
+
+void TestNoteListData::staleListRefused_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("action");
+    const QList<std::pair<const char *, QString>> commands{
+        {"audit", "单据审核"},       {"unaudit", "单据反审"}, {"void", "单据作废"},
+        {"restore", "单据恢复"},     {"delete", "单据删除"},  {"received", "修改已收金额"},
+        {"discount", "修改优惠金额"}};
+    for (const auto &[command, action] : commands)
+        QTest::newRow(command) << QString(command) << action;
+}
+
+void TestNoteListData::staleListRefused() {
+    // The list read N5; then its note was changed elsewhere (a form saved it, a settlement ran).
+    QFETCH(QString, command);
+    QFETCH(QString, action);
+    TestSession s("tst_notelistdata");
+    addNotes(s);
+    ColumnSet headers;
+    defaultNoteColumns(headers);
+    NoteListCommands commands(s.dm(), 7, headers);
+    const qint64 onThePage = version(s, "N5");
+    s.exec("update shdzb set yjje = 100, bz = '别处改过' where lsh = 'N5'");
+    const QString row = "select yx, ysh, yjje, yhje, bz from shdzb where lsh = 'N5'";
+    const QStringList before = s.rows(row);
+
+    const Money amount = Money::fromInteger(7);
+    const NoteListCommands::Outcome done = command == "audit"     ? commands.audit("N5", onThePage)
+                                           : command == "unaudit" ? commands.unaudit("N5", onThePage)
+                                           : command == "void"    ? commands.voidNote("N5", onThePage)
+                                           : command == "restore" ? commands.restoreNote("N5", onThePage)
+                                           : command == "delete"  ? commands.deleteNote("N5", onThePage)
+                                           : command == "received"
+                                               ? commands.setReceived("N5", amount, onThePage)
+                                               : commands.setDiscount("N5", amount, onThePage);
+    QVERIFY(!done.ok);
+    QCOMPARE(done.message, action + "失败！此单据已被修改，请关闭后重新打开再修改！");
+    QCOMPARE(s.rows(row), before);
+    QCOMPARE(s.dm().commandQueue().count(), 0);
+    // Read again, the same command goes through.
+    const NoteListCommands::Outcome again = command == "received"
+                                                ? commands.setReceived("N5", amount, version(s, "N5"))
+                                                : commands.voidNote("N5", version(s, "N5"));
+    QVERIFY2(again.ok, qPrintable(again.message));
 }
 
 void TestNoteListData::amountsFromInput_data() {
@@ -529,6 +587,9 @@ void TestNoteListData::amountsFromInput_data() {
     QTest::newRow("zero") << "0"
                           << "0"
                           << "";
+    QTest::newRow("grouping commas") << "１，０００.50"
+                                     << "1000.5"
+                                     << "";
     QTest::newRow("no number") << "12元"
                                << ""
                                << "请输入正确的数字类型！";
@@ -640,18 +701,18 @@ void TestNoteListData::merging() {
         break;
     }
     case Change::Changed:
-        QVERIFY(commands.audit("N5").ok);
+        QVERIFY(commands.audit("N5", version(s, "N5")).ok);
         expectedKey = "N5";
         break;
     case Change::ChangedElsewhere:
-        QVERIFY(commands.audit("N6").ok);
+        QVERIFY(commands.audit("N6", version(s, "N6")).ok);
         break;
     case Change::Deleted:
-        QVERIFY(commands.deleteNote("N1").ok);
+        QVERIFY(commands.deleteNote("N1", version(s, "N1")).ok);
         expectedKey = "N1";
         break;
     case Change::DeletedElsewhere:
-        QVERIFY(commands.deleteNote("N6").ok);
+        QVERIFY(commands.deleteNote("N6", version(s, "N6")).ok);
         break;
     case Change::Settled: {
         BatchSettlement all;

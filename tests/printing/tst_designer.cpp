@@ -180,11 +180,15 @@ void TestDesigner::propertiesGoToEverySelectedObject() {
     child<QCheckBox>(d.get(), "ChkBold")->setChecked(true);
     child<QComboBox>(d.get(), "CbbAlign")->setCurrentIndex(2);
     child<QCheckBox>(d.get(), "ChkFrameBottom")->setChecked(true);
+    child<QComboBox>(d.get(), "CbbShrink")->setCurrentIndex(1);
+    child<QCheckBox>(d.get(), "ChkGrow")->setChecked(true);
     for (int i : {0, 1}) {
         const ReportObject &o = d->currentTemplate().band(BandType::PageHeader)->objects[i];
         QVERIFY(o.bold);
         QCOMPARE(o.alignment, Qt::AlignRight | Qt::AlignVCenter);
         QCOMPARE(o.frame, FrameSides(FrameSide::Bottom));
+        QCOMPARE(o.shrink, TextShrink::Always);
+        QVERIFY(o.canGrow);
     }
     // Place and text belong to the object shown only.
     child<QDoubleSpinBox>(d.get(), "SpinX")->setValue(30);
@@ -194,7 +198,7 @@ void TestDesigner::propertiesGoToEverySelectedObject() {
     QCOMPARE(rectOf(*d, BandType::PageHeader, 1).x(), 10.0);
     QCOMPARE(d->currentTemplate().band(BandType::PageHeader)->objects[0].text, QStringLiteral("标题"));
     QCOMPARE(d->currentTemplate().band(BandType::PageHeader)->objects[1].text, QStringLiteral("客户："));
-    QCOMPARE(d->undoStack()->count(), 5);
+    QCOMPARE(d->undoStack()->count(), 7);
 }
 
 void TestDesigner::refusesBadExpressions() {

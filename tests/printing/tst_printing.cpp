@@ -9,6 +9,7 @@
 #include "ReportPreview.h"
 #include "TemplateChooser.h"
 #include "TemplateCommands.h"
+#include "TemplateManager.h"
 #include "TemplateStore.h"
 #include "TemplateXml.h"
 
@@ -69,6 +70,7 @@ private slots:
     void addingTemplateFiles();
     void templateCommandsNeedPermission39();
     void storeFailuresAreReported();
+    void templateManagerSavesAFile();
 
     void printPathRefusals_data();
     void printPathRefusals();
@@ -363,6 +365,56 @@ void TestPrinting::storeFailuresAreReported() {
              QStringList({QStringLiteral("取得模板列表失败！错误号为：201104140956"),
                           QStringLiteral("在取得打印模板时出错！错误号为：201104141011")}));
     QCOMPARE(f.dialogs->messages().first().caption, QStringLiteral("软件出错："));
+}
+
+void TestPrinting::templateManagerSavesAFile() {
+    TemplateManager manager(*f.dm);
+    manager.selectType(QStringLiteral("ShdMb"));
+    QCOMPARE(manager.currentTemplate(), QStringLiteral("A4送货单"));
+    QByteArray content;
+    QVERIFY(TemplateCommands(*f.dm, QStringLiteral("ShdMb")).fetch(QStringLiteral("A4送货单"), content));
+    const QString path = f.home->path() + QStringLiteral("模板");
+    const auto read = [&] {
+        QFile file(path + QStringLiteral(".fr3"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    // The extension is added; an existing file is replaced only when the operator says so.
+    f.dialogs->queueFile(path);
+    manager.saveTemplateAs();
+    QCOMPARE(read(), content);
+    QFile old(path + QStringLiteral(".fr3"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+    old.close();
+    f.dialogs->clear();
+    f.dialogs->queueFile(path + QStringLiteral(".fr3"));
+    f.dialogs->queueAnswer(false);
+    manager.saveTemplateAs();
+    QCOMPARE(f.dialogs->texts().last(), QStringLiteral("目标文件已存在，确认覆盖目标文件吗？"));
+    QCOMPARE(read(), QByteArray("old"));
+    f.dialogs->queueFile(path + QStringLiteral(".fr3"));
+    f.dialogs->queueAnswer(true);
+    manager.saveTemplateAs();
+    QCOMPARE(read(), content);
+
+    // A target that cannot be written says why, and leaves nothing behind.
+    f.dialogs->clear();
+    const QString folder = f.home->path() + QStringLiteral("目录.fr3");
+    QVERIFY(QDir().mkpath(folder));
+    f.dialogs->queueFile(folder);
+    f.dialogs->queueAnswer(true);
+    manager.saveTemplateAs();
+    QVERIFY2(f.dialogs->texts().last().startsWith(
+                 QStringLiteral("不能写入文件“%1”：").arg(QDir::toNativeSeparators(folder))) &&
+                 f.dialogs->texts().last().size() > folder.size() + 8,
+             qPrintable(f.dialogs->texts().last()));
+    QCOMPARE(QDir(f.home->path()).entryList({QStringLiteral("目录.fr3*")}, QDir::Files), QStringList());
+
+    // A database error is reported as one, not as a missing template.
+    f.dialogs->clear();
+    f.dm->templateConnection().close();
+    manager.saveTemplateAs();
+    QCOMPARE(f.dialogs->texts(), QStringList{QStringLiteral("在取得打印模板时出错！错误号为：201104141011")});
 }
 
 void TestPrinting::printPathRefusals_data() {

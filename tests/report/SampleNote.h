@@ -45,7 +45,20 @@ inline Money money(const char *text) {
     return Money::fromString(QString::fromLatin1(text));
 }
 
-inline ReportData data(int lineCount, const QString &customer = QStringLiteral("甲公司")) {
+// What a large note holds: names of 50 characters with characters whose glyphs fonts share with
+// radicals (广 金 人 角 页 黄), digits right after Latin letters, and figures of 99,999,999.99.
+inline QString longName() {
+    return QStringLiteral(
+        "广州金人牌不锈钢内六角圆柱头螺钉组合套装（含平垫弹垫）M6×30黄铜角页镀金加长型工业专用CS-25");
+}
+inline const char *largeFigure() {
+    return "99999999.99";
+}
+
+// A note of `lineCount` lines; `large`: every line as large as a line gets (longName(), "(YS3)",
+// price and amount largeFigure()), and the total their sum.
+inline ReportData data(int lineCount, const QString &customer = QStringLiteral("甲公司"),
+                       bool large = false) {
     ColumnSet headerColumns, lineColumns;
     defaultNoteColumns(headerColumns);
     defaultNoteLineColumns(lineColumns);
@@ -53,14 +66,21 @@ inline ReportData data(int lineCount, const QString &customer = QStringLiteral("
     DataTable lines = emptyTable(lineColumns);
     Money total;
     for (int i = 1; i <= lineCount; ++i) {
-        const Money price = Money::fromUnits(15000 + 2500 * (i % 7)); // 1.50 .. 3.00
-        const Money quantity = Money::fromInteger(i % 5 + 1);
+        const Money price =
+            large ? money(largeFigure()) : Money::fromUnits(15000 + 2500 * (i % 7)); // 1.50 .. 3.00
+        const Money quantity = large ? Money::fromInteger(1) : Money::fromInteger(i % 5 + 1);
         const Money amount = price.times(quantity, 2);
         total += amount;
-        lines.appendRow({QStringLiteral("20111107093623123"), qint64(i), QStringLiteral("螺丝%1号").arg(i),
-                         QStringLiteral("M%1×20").arg(i % 9 + 2), QStringLiteral("盒"),
-                         QVariant::fromValue(price), QVariant::fromValue(quantity),
-                         QVariant::fromValue(amount), i % 4 == 0 ? QStringLiteral("加急") : QString()});
+        if (large)
+            lines.appendRow({QStringLiteral("20111107093623123"), qint64(i), longName(),
+                             QStringLiteral("CS-25 (YS3) 广金人角页黄"), QStringLiteral("件/箱"),
+                             QVariant::fromValue(price), QVariant::fromValue(quantity),
+                             QVariant::fromValue(amount), QStringLiteral("黄金角页广告人(YS3)")});
+        else
+            lines.appendRow({QStringLiteral("20111107093623123"), qint64(i),
+                             QStringLiteral("螺丝%1号").arg(i), QStringLiteral("M%1×20").arg(i % 9 + 2),
+                             QStringLiteral("盒"), QVariant::fromValue(price), QVariant::fromValue(quantity),
+                             QVariant::fromValue(amount), i % 4 == 0 ? QStringLiteral("加急") : QString()});
     }
     lineColumns.applyDisplayFormats(lines);
 

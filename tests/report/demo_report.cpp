@@ -1,6 +1,7 @@
 // Renders a template with a sample note, to look at: page images at a given resolution and
 // every export format. Built on request: cmake --build . --target demo_report
-//   demo_report TEMPLATE.fr3 LINES MINIMUM_ROWS OUTPUT_PREFIX [DPI]
+//   demo_report TEMPLATE.fr3 LINES MINIMUM_ROWS OUTPUT_PREFIX [DPI [large]]
+// "large": long names and figures of 99,999,999.99 (SampleNote::data).
 #include "ReportBuilder.h"
 #include "ReportExport.h"
 #include "ReportRenderer.h"
@@ -15,7 +16,8 @@
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
     if (argc < 5) {
-        std::fprintf(stderr, "usage: demo_report TEMPLATE.fr3 LINES MINIMUM_ROWS OUTPUT_PREFIX [DPI]\n");
+        std::fprintf(stderr,
+                     "usage: demo_report TEMPLATE.fr3 LINES MINIMUM_ROWS OUTPUT_PREFIX [DPI [large]]\n");
         return 2;
     }
     ReportTemplate report;
@@ -25,7 +27,8 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     const int lines = QByteArray(argv[2]).toInt();
-    ReportData data = SampleNote::data(lines);
+    const bool large = argc > 6 && QByteArray(argv[6]) == "large";
+    ReportData data = SampleNote::data(lines, QStringLiteral("甲公司"), large);
     ReportFunctions functions = SampleNote::functions(lines, QByteArray(argv[3]).toInt());
     if (const TemplateType *type = TemplateTypes::find(report.type); type && !type->documentFunctions) {
         // A statistic: made-up rows for every field of its type.

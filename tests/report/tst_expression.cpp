@@ -182,5 +182,5 @@ void TestExpression::references() {
     QCOMPARE(functions, QStringList({QStringLiteral("f数字转大写金额"), QStringLiteral("f细项记录数")}));
 }
 
-QTEST_GUILESS_MAIN(TestExpression)
+QTEST_MAIN(TestExpression)
 #include "tst_expression.moc"

@@ -10,6 +10,7 @@
 
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -17,14 +18,14 @@
 namespace {
 
 ReportDocument note(const QString &templateName, int lines,
-                    const QString &customer = QStringLiteral("甲公司")) {
+                    const QString &customer = QStringLiteral("甲公司"), bool large = false) {
     static ReportData data;
     static ReportFunctions functions;
     ReportTemplate t;
     if (!TemplateXml::readFile(
             QStringLiteral(REPORT_TEMPLATES "/ShdMb/") + templateName + QStringLiteral(".fr3"), t))
         qFatal("cannot read %s", qPrintable(templateName));
-    data = SampleNote::data(lines, customer);
+    data = SampleNote::data(lines, customer, large);
     functions = SampleNote::functions(lines, 10);
     return ReportBuilder(t, data, functions).build(QDateTime(QDate(2011, 11, 7), QTime(10, 0)));
 }
@@ -50,6 +51,8 @@ class TestReportExport : public QObject {
 private slots:
     void pdfPagesAndPaper_data();
     void pdfPagesAndPaper();
+    void pdfTextIsThePrintedText_data();
+    void pdfTextIsThePrintedText();
     void spreadsheetCells();
     void spreadsheetXml();
     void htmlAndRtf();
@@ -88,6 +91,45 @@ void TestReportExport::pdfPagesAndPaper() {
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     // Real text, not outlines (CJK text extraction depends on the font's tables; prices do not).
     QVERIFY2(text.contains(QStringLiteral("2.25")), qPrintable(text));
+}
+
+void TestReportExport::pdfTextIsThePrintedText_data() {
+    QTest::addColumn<QString>("templateName");
+    QTest::newRow("A4") << "A4送货单";
+    QTest::newRow("halved form") << "二等分送货单";
+    QTest::newRow("third form") << "三等分送货单";
+}
+
+void TestReportExport::pdfTextIsThePrintedText() {
+    // Characters whose glyphs the font shares with radicals, digits right after Latin letters, a
+    // ligature (ffi): copying from the PDF gives what the pages show, in drawing order.
+    QFETCH(QString, templateName);
+    const ReportDocument doc =
+        note(templateName, 11, QStringLiteral("广州金人角页黄 Office Supplies (YS3)"), true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("送货单.pdf"));
+    QString error;
+    QVERIFY2(ReportExport::write(ReportExport::Format::Pdf, doc, path, &error), qPrintable(error));
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    for (const char *radical : {"⼴", "⾦", "⼈", "⻆", "⻚", "⻩"})
+        QVERIFY2(!text.contains(QString::fromUtf8(radical)), radical);
+    for (const char *part :
+         {"广州金人角页黄 Office Supplies (YS3)", "CS-25 (YS3)", "No-2011110001", "99999999.99"})
+        QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+
+    static const QRegularExpression blanks(QStringLiteral("\\s"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QString printed;
+    for (const ReportPage &page : doc.pages)
+        for (const PageItem &item : page.items)
+            printed += item.text;
+    printed.remove(blanks);
+    const QString extracted = QString(text).remove(blanks);
+    qsizetype same = 0;
+    while (same < qMin(printed.size(), extracted.size()) && printed[same] == extracted[same])
+        ++same;
+    QCOMPARE(extracted.mid(same, 30), printed.mid(same, 30));
 }
 
 void TestReportExport::spreadsheetCells() {
@@ -130,8 +172,9 @@ void TestReportExport::spreadsheetXml() {
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(breaks, 2);
     QVERIFY(merges > 0);
-    // Line number, price, quantity and amount of 25 lines, the quantity sum and the note amount.
-    QCOMPARE(numbers, 25 * 4 + 2);
+    // Line number, price, quantity and amount of 25 lines; the quantity and amount of each of the
+    // three pages' subtotals (the last page's: the totals).
+    QCOMPARE(numbers, 25 * 4 + 3 * 2);
 }
 
 void TestReportExport::htmlAndRtf() {

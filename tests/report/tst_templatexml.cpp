@@ -50,6 +50,8 @@ ReportTemplate everyKindOfObject() {
     text.bold = text.italic = text.underline = true;
     text.alignment = Qt::AlignRight | Qt::AlignBottom;
     text.wordWrap = true;
+    text.shrink = TextShrink::Always;
+    text.canGrow = true;
     text.frame = FrameSide::Left | FrameSide::Bottom;
     text.lineWidth = 0.5;
     text.color = QColor(QStringLiteral("#123456"));
@@ -202,6 +204,10 @@ void TestTemplateXml::refusesBadFiles_data() {
         << report("<Band type=\"Header\" height=\"5\"><Text x=\"0\" y=\"0\" width=\"3\" "
                   "height=\"5\">[主表.\"客户名称\" +]</Text></Band>")
         << "表达式";
+    QTest::newRow("unknown shrink")
+        << report("<Band type=\"Header\" height=\"5\"><Text x=\"0\" y=\"0\" width=\"3\" height=\"5\" "
+                  "shrink=\"sometimes\">a</Text></Band>")
+        << "不认识的缩小方式“sometimes”";
     QTest::newRow("unknown object") << report("<Band type=\"Header\" height=\"5\"><Circle/></Band>")
                                     << "不认识的对象“Circle”";
     QTest::newRow("picture that is no image")
@@ -229,5 +235,5 @@ void TestTemplateXml::refusesBadFiles() {
     QCOMPARE(t.type, QStringLiteral("unchanged"));
 }
 
-QTEST_GUILESS_MAIN(TestTemplateXml)
+QTEST_MAIN(TestTemplateXml)
 #include "tst_templatexml.moc"

@@ -368,10 +368,10 @@ void TestSchema::headerViewAmounts() {
 }
 
 void TestSchema::viewColumns() {
-    const QStringList header{"LSH",  "DJBH", "DDH",  "WLDW",   "DFLXR",    "DFDH",  "DFDZ",   "JSR",  "CYDW",
-                             "CYR",  "CYDH", "YDHM", "YF",     "DJJE",     "YHJE",  "YJJE",   "FPHM", "YWRQ",
-                             "LRSJ", "LRY",  "BZ",   "WLDWXX", "WLXX",     "YX",    "YSH",    "SHR",  "SHSJ",
-                             "BDYS", "YJYE", "YJQ",  "WLDWID", "WLDWLBBH", "JSRID", "JSRLBBH"};
+    const QStringList header{"LSH",  "DJBH", "DDH",  "WLDW",   "DFLXR",    "DFDH",  "DFDZ",    "JSR",  "CYDW",
+                             "CYR",  "CYDH", "YDHM", "YF",     "DJJE",     "YHJE",  "YJJE",    "FPHM", "YWRQ",
+                             "LRSJ", "LRY",  "BZ",   "WLDWXX", "WLXX",     "YX",    "YSH",     "SHR",  "SHSJ",
+                             "BDYS", "YJYE", "YJQ",  "WLDWID", "WLDWLBBH", "JSRID", "JSRLBBH", "XGCS"};
     const QStringList lines{"LSH", "DJBH", "DDH",      "WLDW",    "JSR",   "YWRQ", "YX",
                             "YSH", "XH",   "SPMC",     "XHGG",    "DW",    "DJ",   "SL",
                             "JE",  "BZ",   "WLDWLBBH", "JSRLBBH", "SPLBBH"};

@@ -73,7 +73,9 @@ QString QtDialogService::openFileName(const QString &title, const QString &filte
 
 QString QtDialogService::saveFileName(const QString &title, const QString &filter,
                                       const QString &suggestedPath) {
-    return QFileDialog::getSaveFileName(dialogParent(), title, suggestedPath, filter);
+    // The callers ask about an existing file themselves, in Chinese and once.
+    return QFileDialog::getSaveFileName(dialogParent(), title, suggestedPath, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtDialogService::existingFolder(const QString &title, const QString &folder) {

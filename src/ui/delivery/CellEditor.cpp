@@ -1,6 +1,7 @@
 #include "CellEditor.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 
@@ -24,4 +25,13 @@ void CellEditor::resizeEvent(QResizeEvent *event) {
     const int w = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     m_button->setGeometry(width() - w, 0, w, height());
     setTextMargins(0, 0, w, 0);
+}
+
+void CellEditor::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (!m_button) {
+        QLineEdit::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
+    emit buttonClicked();
 }

@@ -19,8 +19,10 @@
 #include "NoteFieldLengths.h"
 #include "NoteStatements.h"
 #include "NoteStore.h"
+#include "NumberField.h"
 #include "Operator.h"
 #include "PriceRules.h"
+#include "TypedNumber.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +45,9 @@ const QString ModelTitle = QStringLiteral("型号规格");
 const QString PriceTitle = QStringLiteral("单价");
 const QString QuantityTitle = QStringLiteral("数量");
 const QString AmountTitle = QStringLiteral("金额");
+
+// Where a grid cell keeps the refused text the operator was told about.
+constexpr int AnnouncedRole = Qt::UserRole + 1;
 
 // Stored settings of the window (section "ShdXxSname").
 const QString RowCountKey = QStringLiteral("StrGrd1RowCount");
@@ -199,6 +205,7 @@ void DeliveryNoteEntry::buildControls() {
         logistics->setColumnStretch(c, 1);
     for (QLineEdit *e : {m_carrier, m_carrierContact, m_carrierPhone, m_waybill, m_freight})
         e->setMinimumWidth(60);
+    m_freight->setText(QStringLiteral("0"));
 
     // Invoice number and remarks.
     auto *notes = new QGroupBox(client);
@@ -295,15 +302,13 @@ void DeliveryNoteEntry::buildControls() {
         connect(edit, &QLineEdit::textEdited, this,
                 [this, edit](const QString &text) { requestHint(partnerHint(), edit, text); });
     // Typed amounts: the receivable follows the discount as it is typed; on leaving, each shows
-    // the number it stands for. Entering one selects it, so typing replaces the 0.
+    // the number it stands for, or keeps a text that is no number, marked and refused. Entering
+    // one selects it, so typing replaces the 0.
     connect(m_discount, &QLineEdit::textEdited, this, &DeliveryNoteEntry::recalculateTotals);
-    for (QLineEdit *edit : {m_discount, m_received, m_freight}) {
+    const auto amountDecimals = [] { return systemSettings().amountDecimals; };
+    for (QLineEdit *edit : {m_freight, m_discount, m_received}) {
         edit->setProperty("selectAllOnFocus", true);
-        connect(edit, &QLineEdit::editingFinished, this, [edit] {
-            if (!edit->isReadOnly() && !edit->text().trimmed().isEmpty())
-                edit->setText(typedNumber(edit->text(), systemSettings().amountDecimals)
-                                  .toString(systemSettings().amountDecimals));
-        });
+        m_numberFields << new NumberField(edit, amountDecimals);
     }
     connect(m_grid, &LineItemGrid::cellTextEdited, this, [this](int, int column, const QString &text) {
         if (isProductColumn(column))
@@ -312,11 +317,14 @@ void DeliveryNoteEntry::buildControls() {
     connect(m_grid, &LineItemGrid::editButtonClicked, this, [this](int row, int) { chooseProduct(row); });
     connect(m_grid, &LineItemGrid::enterPressed, this, &DeliveryNoteEntry::gridEnterPressed);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { productHint()->dismiss(); });
-    // Every change of a cell, typed, pasted or taken from a chooser, recalculates its line.
+    // Every change of a cell, typed, pasted or taken from a chooser, recalculates its line; a
+    // number that does not read is refused where it was typed.
     connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (!m_writingCells && item->column() > 0) {
             recalculateRow(item->row());
             recalculateTotals();
+            if (m_grid->isCellRefused(item->row(), item->column()))
+                announceRefusedCell(item->row(), item->column());
         }
     });
 }
@@ -404,6 +412,13 @@ bool DeliveryNoteEntry::recalculateRow(int row) {
         writeCell(row, PriceTitle, a.price);
         writeCell(row, QuantityTitle, a.quantity);
         writeCell(row, AmountTitle, a.amount);
+        const bool writing = m_writingCells;
+        m_writingCells = true;
+        for (const auto &[title, refused] :
+             {std::pair{PriceTitle, a.priceRefused}, std::pair{QuantityTitle, a.quantityRefused}})
+            if (const int c = m_grid->columnOf(title); c >= 0)
+                m_grid->setCellRefused(row, c, refused);
+        m_writingCells = writing;
         return true;
     } catch (const MoneyOverflow &) {
         writeCell(row, AmountTitle, QString());
@@ -421,7 +436,9 @@ bool DeliveryNoteEntry::recalculateTotals() {
     try {
         const Money total = sumAmounts(amounts).roundedHalfAwayFromZero(decimals);
         m_noteAmount->setText(total.toString(decimals));
-        m_receivable->setText((total - typedNumber(m_discount->text(), decimals)).toString(decimals));
+        // No receivable while the discount is no number.
+        const std::optional<Money> discount = readTypedNumber(m_discount->text(), decimals);
+        m_receivable->setText(discount ? (total - *discount).toString(decimals) : QString());
         return true;
     } catch (const MoneyOverflow &) {
         showInfo(amountOverflowMessage());
@@ -459,8 +476,8 @@ NoteHeader DeliveryNoteEntry::header() const {
     h.discount = m_discount->text();
     h.received = m_received->text();
     const int decimals = systemSettings().amountDecimals;
-    h.receivedChanged =
-        isAdding() || typedNumber(m_received->text(), decimals) != typedNumber(m_loadedReceived, decimals);
+    h.receivedChanged = isAdding() || readTypedNumber(m_received->text(), decimals) !=
+                                          readTypedNumber(m_loadedReceived, decimals);
     return h;
 }
 
@@ -507,6 +524,7 @@ bool DeliveryNoteEntry::loadDocument() {
     m_receivable->setText(formatted(head.value(0, QStringLiteral("bdys")), decimals));
     m_received->setText(formatted(head.value(0, QStringLiteral("yjje")), decimals));
     m_loadedReceived = m_received->text();
+    m_loadedVersion = head.value(0, QStringLiteral("xgcs")).toLongLong();
 
     if (rows.rowCount() > m_grid->rowCount())
         m_grid->setDataRowCount(rows.rowCount());
@@ -540,13 +558,14 @@ bool DeliveryNoteEntry::saveDocument() {
         for (int c = 1; c < m_grid->columnCount(); ++c)
             if (const QString t = m_grid->cellText(r, c); t != t.trimmed())
                 writeCell(r, m_grid->horizontalHeaderItem(c)->text(), t.trimmed());
-    if (!recalculateAll())
+    if (!recalculateAll() || !numbersRead())
         return false;
     DataModule *dm = DataModule::instance();
     if (!dm)
         return false;
     QString key = isAdding() ? QString() : recordKey();
-    if (!NoteStore(*dm).save(header(), lines(), key, senderHandle()))
+    if (!NoteStore(*dm).save(header(), lines(), key, senderHandle(),
+                             isAdding() ? DataModule::AnyVersion : m_loadedVersion))
         return false;
     setRecordKey(key);
     m_loadedReceived = m_received->text();
@@ -577,8 +596,10 @@ void DeliveryNoteEntry::clearForNextDocument() {
     m_writingCells = true;
     m_grid->clearCells();
     m_writingCells = writing;
-    for (QLineEdit *e : {m_freight, m_noteAmount, m_discount, m_receivable, m_received})
+    for (QLineEdit *e : {m_freight, m_noteAmount, m_discount, m_receivable, m_received}) {
         e->setText(QStringLiteral("0"));
+        setRefusedMark(e, false);
+    }
     m_handler->setText(currentOperator().name);
     m_loadedReceived.clear();
     m_grid->goToCell(0, 1);
@@ -804,6 +825,66 @@ void DeliveryNoteEntry::configureColumns() {
     m_writingCells = writing;
     recalculateTotals();
     m_grid->goToCell(0, 1);
+}
+
+// Every typed number reads, in Tab order: the freight, the lines, the discount, the received
+// amount. Otherwise the operator hears why and lands on the first that does not.
+bool DeliveryNoteEntry::numbersRead() {
+    if (!m_numberFields[0]->check())
+        return false;
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c = 1; c < m_grid->columnCount(); ++c)
+            if (m_grid->isCellRefused(r, c)) {
+                showInfo(numberRefusalMessage());
+                m_grid->setFocus();
+                m_grid->goToCell(r, c);
+                return false;
+            }
+    return m_numberFields[1]->check() && m_numberFields[2]->check();
+}
+
+void DeliveryNoteEntry::announceRefusedCell(int row, int column) {
+    // After the key that wrote the cell back is done with (Enter, Tab move on), and once per text.
+    QTimer::singleShot(0, this, [this, row, column] {
+        QTableWidgetItem *item = m_grid->item(row, column);
+        if (!item || !isVisible() || !m_grid->isCellRefused(row, column) ||
+            item->data(AnnouncedRole).toString() == item->text())
+            return;
+        const bool writing = m_writingCells;
+        m_writingCells = true;
+        item->setData(AnnouncedRole, item->text());
+        m_writingCells = writing;
+        showInfo(numberRefusalMessage());
+        m_grid->setFocus();
+        m_grid->goToCell(row, column);
+    });
+}
+
+QString DeliveryNoteEntry::hintText(LookupHint *hint) const {
+    if (hint == partnerHint()) {
+        const auto *edit = qobject_cast<const QLineEdit *>(hint->owner());
+        return edit ? edit->text() : QString();
+    }
+    // The product cell being typed: its editor holds the text until it is written back.
+    if (const QLineEdit *editor = m_grid->activeEditor())
+        return editor->text();
+    return m_grid->cellText(m_grid->currentRow(), m_grid->currentColumn());
+}
+
+QString DeliveryNoteEntry::typedContents() const {
+    QStringList parts;
+    for (const QLineEdit *edit : findChildren<QLineEdit *>())
+        if (!edit->isReadOnly() && edit->parent() != m_grid->viewport())
+            parts << edit->objectName() + u'=' + edit->text();
+    parts << m_date->date().toString(Qt::ISODate) << QString::number(m_moreInfo->isChecked())
+          << QString::number(m_logistics->isChecked());
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        for (int c = 1; c < m_grid->columnCount(); ++c)
+            parts << m_grid->cellText(r, c);
+    // A cell being typed counts before it is written back.
+    if (const QLineEdit *editor = m_grid->activeEditor())
+        parts << QStringLiteral("editor=") + editor->text();
+    return parts.join(u'\x1f');
 }
 
 void DeliveryNoteEntry::saveSettings() {

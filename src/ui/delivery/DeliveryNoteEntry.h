@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 class LineItemGrid;
+class NumberField;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -49,6 +50,8 @@ protected:
     QRect hintGeometry(LookupHint *hint) const override;
     bool enterPressed(QWidget *focus, bool withControl) override;
     void takeHint(LookupHint *hint) override;
+    QString hintText(LookupHint *hint) const override;
+    QString typedContents() const override;
     void saveSettings() override;
 
 private:
@@ -61,6 +64,8 @@ private:
     bool recalculateRow(int row);
     bool recalculateTotals();
     bool recalculateAll();
+    bool numbersRead();
+    void announceRefusedCell(int row, int column);
     void writeCell(int row, const QString &title, const QString &text);
     QString cell(int row, const QString &title) const;
     void fillPrice(int row);
@@ -112,5 +117,8 @@ private:
     QLineEdit *m_received;
     QComboBox *m_priceRule;
     QString m_loadedReceived;
+    qint64 m_loadedVersion = 0;
+    // The freight, the discount, the received amount.
+    QList<NumberField *> m_numberFields;
     bool m_writingCells = false;
 };

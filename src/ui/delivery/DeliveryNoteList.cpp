@@ -600,6 +600,10 @@ QVariant DeliveryNoteList::currentValue(const QString &field) const {
     return row < 0 || row >= m_list.page().rowCount() ? QVariant() : m_list.page().value(row, field);
 }
 
+qint64 DeliveryNoteList::currentVersion() const {
+    return currentValue(QStringLiteral("XGCS")).toLongLong();
+}
+
 void DeliveryNoteList::openEntry(DisplayMode mode, const QString &word) {
     // The one way to the entry form: it tells the operator itself while it is not there yet.
     openEntryForm(this, EntryClass, EntrySettings, mode,
@@ -638,16 +642,14 @@ void DeliveryNoteList::changeNote() {
 
 void DeliveryNoteList::voidNote() {
     if (hasCurrentNote() && allowed(Permissions::DeliveryNoteVoid, QStringLiteral("作废")))
-        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                     .voidNote(currentSerialKey())
-                     .message);
+        report(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                   .voidNote(currentSerialKey(), currentVersion()));
 }
 
 void DeliveryNoteList::restoreNote() {
     if (hasCurrentNote() && allowed(Permissions::DeliveryNoteRestore, QStringLiteral("恢复")))
-        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                     .restoreNote(currentSerialKey())
-                     .message);
+        report(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                   .restoreNote(currentSerialKey(), currentVersion()));
 }
 
 void DeliveryNoteList::deleteNote() {
@@ -655,23 +657,20 @@ void DeliveryNoteList::deleteNote() {
         return;
     if (!askYesNo(QStringLiteral("此操作将彻底从数据库中删除本单据，不可恢复！！！")))
         return;
-    showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                 .deleteNote(currentSerialKey())
-                 .message);
+    report(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+               .deleteNote(currentSerialKey(), currentVersion()));
 }
 
 void DeliveryNoteList::auditNote() {
     if (hasCurrentNote() && allowed(Permissions::DeliveryNoteAudit, QStringLiteral("审核")))
-        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                     .audit(currentSerialKey())
-                     .message);
+        report(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                   .audit(currentSerialKey(), currentVersion()));
 }
 
 void DeliveryNoteList::unauditNote() {
     if (hasCurrentNote() && allowed(Permissions::DeliveryNoteUnaudit, QStringLiteral("反审")))
-        showInfo(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
-                     .unaudit(currentSerialKey())
-                     .message);
+        report(NoteListCommands(*DataModule::instance(), handle(), m_list.columns())
+                   .unaudit(currentSerialKey(), currentVersion()));
 }
 
 void DeliveryNoteList::changeReceived() {
@@ -685,9 +684,9 @@ void DeliveryNoteList::changeDiscount() {
 // Both amounts of a valid note; the discount of an audited note stays as it was audited.
 void DeliveryNoteList::changeAmount(NoteListCommands::Amount which) {
     const bool received = which == NoteListCommands::Amount::Received;
-    if (!hasCurrentNote()
-        || !allowed(received ? Permissions::DeliveryNoteReceipt : Permissions::DeliveryNoteDiscount,
-                    received ? QStringLiteral("已收金额修改") : QStringLiteral("优惠金额修改")))
+    if (!hasCurrentNote() ||
+        !allowed(received ? Permissions::DeliveryNoteReceipt : Permissions::DeliveryNoteDiscount,
+                 received ? QStringLiteral("已收金额修改") : QStringLiteral("优惠金额修改")))
         return;
     if (currentValue(QStringLiteral("YX")).toInt() != 1) {
         showInfo(QStringLiteral("此单据已作废！"));
@@ -710,9 +709,16 @@ void DeliveryNoteList::changeAmount(NoteListCommands::Amount which) {
         return;
     }
     NoteListCommands commands(*DataModule::instance(), handle(), m_list.columns());
-    showInfo((received ? commands.setReceived(currentSerialKey(), *amount)
-                       : commands.setDiscount(currentSerialKey(), *amount))
-                 .message);
+    report(received ? commands.setReceived(currentSerialKey(), *amount, currentVersion())
+                    : commands.setDiscount(currentSerialKey(), *amount, currentVersion()));
+}
+
+void DeliveryNoteList::report(NoteListCommands::Outcome done) {
+    // The page shows the change at once (the published command merges it again, unchanged):
+    // the next command on the note must act on the version it has now.
+    if (done.ok)
+        executeCommand(&done.command);
+    showInfo(done.message);
 }
 
 void DeliveryNoteList::batchSettle() {

@@ -111,6 +111,11 @@ private:
     bool hasCurrentNote();
     bool allowed(quint8 permission, const QString &word) const;
     QVariant currentValue(const QString &field) const;
+    // The count of changes of the current note as the page shows it: the commands act only on
+    // that version.
+    qint64 currentVersion() const;
+    // Shows a command's outcome, after merging its change into the page.
+    void report(NoteListCommands::Outcome done);
     void openEntry(DisplayMode mode, const QString &word);
     void viewNote();
     void addNote();

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "DialogParts.h"
 #include "DialogService.h"
+#include "FormHost.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
 #include "LookupHint.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,6 +177,45 @@ void EntryFormBase::loadOrNumber() {
         return;
     }
     numberEdit()->setReadOnly(true);
+    markUnchanged();
+}
+
+void EntryFormBase::markUnchanged() {
+    m_unchangedContents = typedContents();
+    m_contentsKnown = true;
+    m_discardConfirmed = false;
+}
+
+bool EntryFormBase::hasUnsavedChanges() const {
+    return m_contentsKnown && !isViewing() && typedContents() != m_unchangedContents;
+}
+
+bool EntryFormBase::mayClose() {
+    if (m_discardConfirmed || !hasUnsavedChanges())
+        return true;
+    if (FormHost *frame = host(); frame && frame->isClosing())
+        return true;
+    // The operator sees which document the question is about.
+    if (!isShownModally() && !tabName().isEmpty())
+        formActivated();
+    m_discardConfirmed = askYesNo(QStringLiteral("单据尚未保存，确定要放弃所做的修改吗？"));
+    return m_discardConfirmed;
+}
+
+void EntryFormBase::reject() {
+    // Esc, 取消 and the close button of a dialog all end here.
+    if (mayClose())
+        FormBase::reject();
+}
+
+void EntryFormBase::closeEvent(QCloseEvent *event) {
+    // A tab of the main window closes by its frame (its tab's button, the program's end); a
+    // dialog's close button rejects, which asks.
+    if (!isShownModally() && !mayClose()) {
+        event->ignore();
+        return;
+    }
+    FormBase::closeEvent(event);
 }
 
 bool EntryFormBase::showNextNumber() {
@@ -193,13 +234,20 @@ void EntryFormBase::closeLater() {
     QMetaObject::invokeMethod(this, &EntryFormBase::reject, Qt::QueuedConnection);
 }
 
+bool EntryFormBase::saveAndMark() {
+    if (!saveDocument())
+        return false;
+    markUnchanged();
+    return true;
+}
+
 void EntryFormBase::save() {
-    if (saveDocument())
+    if (saveAndMark())
         continueOrClose();
 }
 
 void EntryFormBase::saveAndAudit() {
-    if (!saveDocument())
+    if (!saveAndMark())
         return;
     QString error;
     if (!auditDocument(error))
@@ -215,7 +263,7 @@ void EntryFormBase::saveAuditAndPrint() {
             accept();
         return;
     }
-    if (!saveDocument())
+    if (!saveAndMark())
         return;
     QString error;
     if (auditDocument(error))
@@ -231,6 +279,7 @@ void EntryFormBase::continueOrClose() {
     if (isAdding() && m_afterSaveAdd->isChecked()) {
         clearForNextDocument();
         setRecordKey(QString());
+        markUnchanged(); // nothing typed yet, whether the next number comes or not
         showNextNumber();
         return;
     }
@@ -310,6 +359,21 @@ bool EntryFormBase::leaveGrid(bool forward) {
     return true;
 }
 
+// The hint whose row Enter takes: one that is shown, or waiting for the typing pause, with rows
+// found for the text its field holds now. Typed faster than the pause, the field's text is
+// searched at once (a few milliseconds), so that Enter never takes a row of an older text.
+LookupHint *EntryFormBase::settledHint() {
+    for (LookupHint *hint : {m_partnerHint, m_productHint}) {
+        if (!hint || (!hint->isVisible() && !hint->isSearchPending()))
+            continue;
+        const QString text = hintText(hint).trimmed();
+        if (hint->isSearchPending() || hint->rowsText() != text)
+            hint->searchNow(text); // shows the hint, or hides it when nothing matches
+        return hint->isVisible() ? hint : nullptr;
+    }
+    return nullptr;
+}
+
 // The window's own key handling, before the control's; true when the key was used.
 bool EntryFormBase::keyPressed(QKeyEvent *event) {
     LookupHint *shown = nullptr;
@@ -340,7 +404,7 @@ bool EntryFormBase::keyPressed(QKeyEvent *event) {
         return false;
     }
     const bool withControl = modifiers & Qt::ControlModifier;
-    if (shown && !withControl) {
+    if (!withControl && (shown = settledHint()) != nullptr) {
         takeHint(shown);
         return true;
     }

@@ -21,6 +21,12 @@ class QRadioButton;
 // next control, except where a control uses Enter itself (property "handlesEnter"); Ctrl+Tab
 // leaves a grid, whose Tab moves from cell to cell. A line edit
 // with the property "selectAllOnFocus" selects its text when entered.
+//
+// Enter never takes a hint's row found for another text than the field holds: typed faster than
+// the hint's pause, it searches the field's text at once and takes the first row of that.
+// A document whose typed contents changed since it was loaded, numbered or saved is closed only
+// after the question "单据尚未保存，确定要放弃所做的修改吗？", however the window closes (Esc,
+// 取消, its close button, its tab's, the program's).
 class EntryFormBase : public FormBase {
     Q_OBJECT
 
@@ -36,6 +42,13 @@ public:
 
     void initialize() override;
     void executeCommand(Command *command) override;
+    // Asks before typed work would be lost; true when the window may close.
+    bool mayClose() override;
+    // Whether the contents differ from what was last loaded, numbered or saved.
+    bool hasUnsavedChanges() const;
+
+public slots:
+    void reject() override;
 
     LookupHint *partnerHint() const { return m_partnerHint; }
     LookupHint *productHint() const { return m_productHint; }
@@ -63,6 +76,10 @@ protected:
     virtual bool enterPressed(QWidget *focus, bool withControl) = 0;
     // Enter on a shown hint: takes its current row.
     virtual void takeHint(LookupHint *hint) = 0;
+    // The text the field a hint serves holds now (an open cell editor's, not yet written back).
+    virtual QString hintText(LookupHint *hint) const = 0;
+    // Everything the operator may type, as one text: what the close question compares.
+    virtual QString typedContents() const = 0;
     // What the descendant writes back when the window closes.
     virtual void saveSettings() {}
 
@@ -80,7 +97,10 @@ protected:
 
     void formShown() override;
     void formClosing() override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The contents as they are now count as saved: no question when the window closes.
+    void markUnchanged();
 
 private:
     void applyMode();
@@ -88,11 +108,13 @@ private:
     void save();
     void saveAndAudit();
     void saveAuditAndPrint();
+    bool saveAndMark();
     void continueOrClose();
     bool showNextNumber();
     void closeLater();
     void showHint(LookupHint *hint);
     bool keyPressed(QKeyEvent *event);
+    LookupHint *settledHint();
     bool leaveGrid(bool forward);
 
     QLabel *m_title;
@@ -108,4 +130,8 @@ private:
     LookupHint *m_partnerHint = nullptr;
     LookupHint *m_productHint = nullptr;
     QString m_baseCaption;
+    // What the contents were when last loaded, numbered or saved; compared only once loaded.
+    QString m_unchangedContents;
+    bool m_contentsKnown = false;
+    bool m_discardConfirmed = false;
 };

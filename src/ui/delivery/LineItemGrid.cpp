@@ -4,11 +4,13 @@
 #include "ColumnSet.h"
 #include "EntryGridColumns.h"
 #include "LineItemDelegate.h"
+#include "NumberField.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -109,6 +111,23 @@ void LineItemGrid::clearCells() {
 
 void LineItemGrid::setDataRowCount(int rows) {
     setRowCount(std::max(1, rows));
+}
+
+void LineItemGrid::setCellRefused(int row, int column, bool refused) {
+    QTableWidgetItem *it = item(row, column);
+    if (!it) {
+        if (!refused)
+            return;
+        it = new QTableWidgetItem;
+        setItem(row, column, it);
+    }
+    if (isCellRefused(row, column) != refused)
+        it->setData(Qt::BackgroundRole, refused ? QVariant(refusedColor()) : QVariant());
+}
+
+bool LineItemGrid::isCellRefused(int row, int column) const {
+    const QTableWidgetItem *it = item(row, column);
+    return it && it->data(Qt::BackgroundRole).isValid();
 }
 
 void LineItemGrid::setEditStyle(int column, EditStyle style) {
@@ -260,6 +279,20 @@ void LineItemGrid::inputMethodEvent(QInputMethodEvent *event) {
         }
     }
     QTableWidget::inputMethodEvent(event);
+}
+
+void LineItemGrid::wheelEvent(QWheelEvent *event) {
+    // One notch, one row; a touchpad's small steps add up to a notch first.
+    constexpr int Notch = 120;
+    m_wheelDelta += event->angleDelta().y();
+    event->accept();
+    const int rows = m_wheelDelta / Notch;
+    if (rows == 0 || rowCount() == 0)
+        return;
+    m_wheelDelta -= rows * Notch;
+    commitEdit();
+    const int row = std::clamp(std::max(currentRow(), 0) - rows, 0, rowCount() - 1);
+    goToCell(row, std::max(currentColumn(), 1));
 }
 
 void LineItemGrid::mousePressEvent(QMouseEvent *event) {

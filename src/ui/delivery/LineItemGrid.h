@@ -16,8 +16,10 @@ class QLineEdit;
 // Enter writes an open editor back and tells the owner (enterPressed), which decides where to
 // go; Tab moves to the next editable cell, from the end of a row to the next row and from the
 // last row back to the first (the entry window takes Ctrl+Tab to leave the grid). A cell of an "ellipsis"
-// column shows a button in its editor; the button, or Ctrl+Enter in such a cell, raises editButtonClicked.
-// Every editor is limited to its column's length.
+// column shows a button in its editor; the button, Ctrl+Enter or a double click in such a cell
+// raises editButtonClicked. Every editor is limited to its column's length. The mouse wheel moves
+// the current cell one row down or up, within the rows. A cell whose typed number was refused
+// is marked until it reads.
 class LineItemGrid final : public QTableWidget {
     Q_OBJECT
 
@@ -39,6 +41,9 @@ public:
     void clearCells();
     // Data rows (the title row not counted); at least one.
     void setDataRowCount(int rows);
+    // The mark of a cell whose typed number was refused.
+    void setCellRefused(int row, int column, bool refused);
+    bool isCellRefused(int row, int column) const;
 
     void setEditStyle(int column, EditStyle style);
     EditStyle editStyle(int column) const { return m_styles.value(column, EditStyle::Plain); }
@@ -75,6 +80,7 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void keyboardSearch(const QString &) override {}
     void mousePressEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
@@ -90,4 +96,5 @@ private:
     QSet<int> m_readOnlyColumns;
     bool m_editingEnabled = true;
     QPointer<CellEditor> m_editor;
+    int m_wheelDelta = 0; // of the notch begun
 };

@@ -113,6 +113,7 @@ bool LookupHint::searchNow(const QString &text) {
     }
     m_grid->setTable(nullptr);
     m_rows = found;
+    m_rowsText = trimmed;
     m_columns.applyDisplayFormats(m_rows);
     m_grid->setTable(&m_rows);
     if (m_rows.rowCount() == 0) {

@@ -42,6 +42,8 @@ public:
     bool isSearchPending() const { return m_pause.isActive(); }
     // Runs the search at once. Shows "实时提示失败！" and keeps the rows it had when the read fails.
     bool searchNow(const QString &text);
+    // The (trimmed) text the rows shown were found for.
+    const QString &rowsText() const { return m_rowsText; }
 
     int rowCount() const { return m_rows.rowCount(); }
     // The height that shows `rows` rows (at most 8, then it scrolls) with the title and the bar.
@@ -74,5 +76,6 @@ private:
     QWidget *m_bar;
     QTimer m_pause;
     QString m_pendingText;
+    QString m_rowsText;
     QPointer<QWidget> m_owner;
 };

@@ -51,6 +51,9 @@ public:
 
     virtual void formActivated();
     virtual void initialize();
+    // Whether the window may close now; one holding unsaved work asks its operator first. The
+    // main window asks every child before the program ends.
+    virtual bool mayClose() { return true; }
     void executeCommand(Command *command) override;
 
     // Marks itself modal, initializes, then runs as a modal dialog; the dialog's result.

@@ -23,6 +23,9 @@ public:
     virtual void setTabClosable(const QString & /*tabName*/, bool /*closable*/) {}
     // The size of the area child windows fill.
     virtual QSize childAreaSize() const = 0;
+    // The program is ending: its windows close without a question (they were asked, or the
+    // program must end).
+    virtual bool isClosing() const { return false; }
     // Opens the registered window `className` as another child after the permission test;
     // `prepare` sets it up before it initializes. Null when refused (message shown) or when the
     // class is not registered.

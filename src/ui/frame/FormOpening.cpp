@@ -26,12 +26,43 @@ std::optional<QVariantMap> chooseRecord(const QString &listClass, QWidget *paren
     return list->selectedRecord();
 }
 
+namespace {
+
+// The open window of `settingsName` that shows or changes the record `key`, if any.
+FormBase *windowHolding(const QString &settingsName, const QString &key) {
+    for (CommandReceiver *receiver : CommandReceiver::receivers()) {
+        auto *form = dynamic_cast<FormBase *>(receiver);
+        if (form && form->isVisible() && form->settingsName() == settingsName && form->recordKey() == key &&
+            (form->displayMode() == FormBase::DisplayMode::View ||
+             form->displayMode() == FormBase::DisplayMode::Edit))
+            return form;
+    }
+    return nullptr;
+}
+
+void bringToFront(FormBase *form) {
+    if (FormHost *host = form->host()) {
+        host->activateTab(form->tabName());
+        return;
+    }
+    form->raise();
+    form->activateWindow();
+}
+
+} // namespace
+
 bool openEntryForm(FormBase *opener, const QString &className, const QString &settingsName,
                    FormBase::DisplayMode mode, const QString &key, const QString &word) {
     if (!FormRegistry::contains(className)) {
         showNotBuilt(word);
         return false;
     }
+    // One window per document: a second would save over the first one's work.
+    if (mode != FormBase::DisplayMode::Add && !key.isEmpty())
+        if (FormBase *open = windowHolding(settingsName, key)) {
+            bringToFront(open);
+            return true;
+        }
     const auto prepare = [opener, mode, &key](FormBase *form) {
         form->setDisplayMode(mode);
         form->setRecordKey(mode == FormBase::DisplayMode::Add ? QString() : key);

@@ -23,7 +23,8 @@ std::optional<QVariantMap> chooseRecord(const QString &listClass, QWidget *paren
 
 // Opens the record or document window `className` for `mode` and `key` on behalf of `opener`:
 // as a modal dialog when the boolean "IsShowModal" in the section `settingsName` of the
-// account-set INI file is true (its default), otherwise as a tab of the main window. True when it
-// opened; false, with "“<word>”功能尚未完成…" shown, when the class is not registered.
+// account-set INI file is true (its default), otherwise as a tab of the main window. A window that
+// views or changes `key` already is brought to the front instead. True when it opened (or came
+// to the front); false, with "“<word>”功能尚未完成…" shown, when the class is not registered.
 bool openEntryForm(FormBase *opener, const QString &className, const QString &settingsName,
                    FormBase::DisplayMode mode, const QString &key, const QString &word);

@@ -566,6 +566,14 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
+    // A window holding unsaved work asks first and may keep the program open. (Not when the
+    // program must end: after a restore or a reset the account set is another one.)
+    if (askOnClose())
+        for (QMdiSubWindow *window : m_mdiArea->subWindowList())
+            if (auto *form = qobject_cast<FormBase *>(window->widget()); form && !form->mayClose()) {
+                event->ignore();
+                return;
+            }
     m_closing = true;
     savePlace();
     m_dm.closeConnections();

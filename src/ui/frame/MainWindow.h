@@ -42,6 +42,7 @@ public:
     void removeTab(const QString &tabName) override;
     void setTabClosable(const QString &tabName, bool closable) override;
     QSize childAreaSize() const override;
+    bool isClosing() const override { return m_closing; }
 
     // Opens the registered window `className` as a child window after testing permission
     // `permission` on currentOperator(); null when refused or not registered (the operator was told).

@@ -11,4 +11,5 @@ struct GridColumn {
     Qt::Alignment alignment = Qt::AlignCenter;
     bool visible = true;
     bool checkBox = false; // a yes/no column: "1" checked, "0" unchecked
+    int decimals = -1;     // the places of a number column (-1: not a number)
 };

@@ -198,6 +198,8 @@ void ListGrid::setColumnSet(const ColumnSet &cols) {
         g.visible =
             col.visibility == ColumnVisibility::Shown || col.visibility == ColumnVisibility::AlwaysShown;
         g.checkBox = col.type == ColumnType::Boolean;
+        if (col.type == ColumnType::Decimal)
+            g.decimals = qMax(col.decimals, 0);
         columns << g;
     }
     m_frozenCount = qMax(cols.frozenColumnCount(), 0);
@@ -441,7 +443,12 @@ QString ListGrid::footerCellText(int column, const FooterCell &cell) const {
     if (column < 0)
         return {};
     const Money sum = columnSum(m_model->column(column).fieldName);
-    return m_model->columnFormat(column).apply(QVariant::fromValue(sum));
+    const DisplayFormat format = m_model->columnFormat(column);
+    // A table without rows may come without formats: the column's own places then, "0.00" and
+    // not "0".
+    if (format.decimals() < 0 && m_model->column(column).decimals >= 0)
+        return sum.toString(m_model->column(column).decimals);
+    return format.apply(QVariant::fromValue(sum));
 }
 
 QString ListGrid::footerText(const QString &fieldName) const {

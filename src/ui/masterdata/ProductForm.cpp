@@ -3,6 +3,7 @@
 #include "DialogService.h"
 #include "FieldValue.h"
 #include "GlobalInfo.h"
+#include "NumberField.h"
 #include "Permissions.h"
 
 #include <QGridLayout>
@@ -36,20 +37,12 @@ ProductForm::ProductForm(QWidget *parent) : MasterRecordForm(productKind(), pare
     addField(5, 0, "lblDj", QStringLiteral("单价"), m_priceEdit);
     addField(6, 0, "lblBz", QStringLiteral("备注"), m_remarkEdit);
     setRemarkEdit(m_remarkEdit);
-    connect(m_priceEdit, &QLineEdit::editingFinished, this, [this] { showPrice(price()); });
+    m_price = new NumberField(m_priceEdit, [] { return systemSettings().priceDecimals; });
 }
 
 void ProductForm::initialize() {
     MasterRecordForm::initialize();
-    showPrice(Money());
-}
-
-Money ProductForm::price() const {
-    return Money::fromString(m_priceEdit->text()).roundedHalfAwayFromZero(systemSettings().priceDecimals);
-}
-
-void ProductForm::showPrice(const Money &value) {
-    m_priceEdit->setText(value.toString(systemSettings().priceDecimals));
+    m_price->setValue(Money());
 }
 
 void ProductForm::fillFields(const DataTable &record) {
@@ -59,23 +52,25 @@ void ProductForm::fillFields(const DataTable &record) {
     m_modelEdit->setText(text("xhgg"));
     m_unitEdit->setText(text("dw"));
     const int dj = record.indexOf(QStringLiteral("dj"));
-    showPrice(dj < 0 ? Money() : FieldValue(record.fields()[dj], record.value(0, dj)).asMoney());
+    m_price->setValue(dj < 0 ? Money() : FieldValue(record.fields()[dj], record.value(0, dj)).asMoney());
     m_remarkEdit->setText(text("bz"));
 }
 
 bool ProductForm::checkRequired() {
-    if (!m_nameEdit->text().isEmpty())
-        return true;
-    showInfo(QStringLiteral("商品名称不能为空！"));
-    m_nameEdit->setFocus();
-    return false;
+    if (m_nameEdit->text().isEmpty()) {
+        showInfo(QStringLiteral("商品名称不能为空！"));
+        m_nameEdit->setFocus();
+        return false;
+    }
+    // A price that does not read is never stored as 0.
+    return m_price->check();
 }
 
 MasterDataStore::Values ProductForm::values() const {
     return {{QStringLiteral("spmc"), quoted(m_nameEdit)},
             {QStringLiteral("xhgg"), quoted(m_modelEdit)},
             {QStringLiteral("dw"), quoted(m_unitEdit)},
-            {QStringLiteral("dj"), price().toString(systemSettings().priceDecimals)},
+            {QStringLiteral("dj"), m_price->value().value_or(Money()).toPlainString()},
             {QStringLiteral("bz"), quoted(m_remarkEdit)},
             {QStringLiteral("jm"), quoted(m_codeEdit)}};
 }
@@ -86,5 +81,5 @@ QWidget *ProductForm::firstField() const {
 
 void ProductForm::clearFields() {
     MasterRecordForm::clearFields();
-    showPrice(Money());
+    m_price->setValue(Money());
 }

@@ -2,6 +2,8 @@
 
 #include "MasterRecordForm.h"
 
+class NumberField;
+
 // "商品资料信息": one product (spzl).
 class ProductForm final : public MasterRecordForm {
     Q_OBJECT
@@ -19,9 +21,8 @@ protected:
     void clearFields() override;
 
 private:
-    // The price as read from its box: anything unreadable is 0, shown with the price decimals.
-    Money price() const;
-    void showPrice(const Money &price);
+    // The price box: read with the price decimals, a text that does not read is refused.
+    NumberField *m_price;
 
     QLineEdit *m_codeEdit;
     QLineEdit *m_nameEdit;

@@ -112,7 +112,18 @@ QWidget *PropertyPanel::makeObjectPage() {
     alignment->addWidget(m_valign);
     form->addRow(QStringLiteral("对齐"), alignment);
     m_wrap = check(m_objectPage, "ChkWrap", QStringLiteral("自动换行"));
-    form->addRow(QString(), m_wrap);
+    m_grow = check(m_objectPage, "ChkGrow", QStringLiteral("自动增高"));
+    m_grow->setToolTip(QStringLiteral("文字放不下时换行，所在区域随之增高"));
+    auto *wrapping = new QHBoxLayout;
+    wrapping->addWidget(m_wrap);
+    wrapping->addWidget(m_grow);
+    form->addRow(QString(), wrapping);
+    m_shrink = new QComboBox(m_objectPage);
+    m_shrink->setObjectName(QStringLiteral("CbbShrink"));
+    // In the order of TextShrink.
+    m_shrink->addItems({QStringLiteral("数字缩小"), QStringLiteral("总是缩小"), QStringLiteral("从不缩小")});
+    m_shrink->setToolTip(QStringLiteral("文字放不下时缩小字号（最小6磅），仍放不下时分行"));
+    form->addRow(QStringLiteral("放不下时"), m_shrink);
     auto *frame = new QHBoxLayout;
     m_frameLeft = check(m_objectPage, "ChkFrameLeft", QStringLiteral("左"));
     m_frameTop = check(m_objectPage, "ChkFrameTop", QStringLiteral("上"));
@@ -149,6 +160,8 @@ QWidget *PropertyPanel::makeObjectPage() {
     connect(m_valign, &QComboBox::currentIndexChanged, this,
             [this] { commitObject(Property::VerticalAlignment); });
     connect(m_wrap, &QCheckBox::toggled, this, [this] { commitObject(Property::WordWrap); });
+    connect(m_grow, &QCheckBox::toggled, this, [this] { commitObject(Property::CanGrow); });
+    connect(m_shrink, &QComboBox::currentIndexChanged, this, [this] { commitObject(Property::Shrink); });
     for (QCheckBox *c : {m_frameLeft, m_frameTop, m_frameRight, m_frameBottom})
         connect(c, &QCheckBox::toggled, this, [this] { commitObject(Property::Frame); });
     connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, [this] { commitObject(Property::LineWidth); });
@@ -221,7 +234,7 @@ void PropertyPanel::showObject(const ReportObject *object) {
         m_text->setPlainText(o.text);
         for (QWidget *w : std::initializer_list<QWidget *>{
                  m_text, m_applyText, m_font, m_fontSize, m_bold, m_italic, m_underline, m_align, m_valign,
-                 m_wrap, m_frameLeft, m_frameTop, m_frameRight, m_frameBottom, m_format})
+                 m_wrap, m_grow, m_shrink, m_frameLeft, m_frameTop, m_frameRight, m_frameBottom, m_format})
             w->setEnabled(text);
         m_lineWidth->setEnabled(o.kind != ObjectKind::Picture);
         m_keepAspect->setEnabled(o.kind == ObjectKind::Picture);
@@ -235,6 +248,8 @@ void PropertyPanel::showObject(const ReportObject *object) {
                                                                   : 0);
         m_valign->setCurrentIndex((o.alignment & Qt::AlignTop) ? 0 : (o.alignment & Qt::AlignBottom) ? 2 : 1);
         m_wrap->setChecked(o.wordWrap);
+        m_grow->setChecked(o.canGrow);
+        m_shrink->setCurrentIndex(int(o.shrink));
         m_frameLeft->setChecked(o.frame & FrameSide::Left);
         m_frameTop->setChecked(o.frame & FrameSide::Top);
         m_frameRight->setChecked(o.frame & FrameSide::Right);
@@ -322,6 +337,12 @@ void PropertyPanel::commitObject(Property property) {
     case Property::WordWrap:
         o.wordWrap = m_wrap->isChecked();
         break;
+    case Property::Shrink:
+        o.shrink = TextShrink(qMax(0, m_shrink->currentIndex()));
+        break;
+    case Property::CanGrow:
+        o.canGrow = m_grow->isChecked();
+        break;
     case Property::Frame:
         o.frame = {};
         o.frame.setFlag(FrameSide::Left, m_frameLeft->isChecked());
@@ -373,6 +394,12 @@ void PropertyPanel::copyProperty(const ReportObject &s, ReportObject &t, Propert
         break;
     case Property::WordWrap:
         t.wordWrap = s.wordWrap;
+        break;
+    case Property::Shrink:
+        t.shrink = s.shrink;
+        break;
+    case Property::CanGrow:
+        t.canGrow = s.canGrow;
         break;
     case Property::Frame:
         t.frame = s.frame;

@@ -30,6 +30,8 @@ public:
         HorizontalAlignment,
         VerticalAlignment,
         WordWrap,
+        Shrink,
+        CanGrow,
         Frame,
         LineWidth,
         Format,
@@ -71,8 +73,8 @@ private:
     QPushButton *m_applyText;
     QFontComboBox *m_font;
     QDoubleSpinBox *m_fontSize;
-    QCheckBox *m_bold, *m_italic, *m_underline, *m_wrap, *m_keepAspect;
-    QComboBox *m_align, *m_valign;
+    QCheckBox *m_bold, *m_italic, *m_underline, *m_wrap, *m_grow, *m_keepAspect;
+    QComboBox *m_align, *m_valign, *m_shrink;
     QCheckBox *m_frameLeft, *m_frameTop, *m_frameRight, *m_frameBottom;
     QDoubleSpinBox *m_lineWidth;
     QComboBox *m_format;

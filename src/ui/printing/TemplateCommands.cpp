@@ -59,8 +59,7 @@ bool TemplateCommands::list(QStringList &names) {
     return false;
 }
 
-bool TemplateCommands::extract(const QString &name, QString &file) {
-    QByteArray content;
+bool TemplateCommands::fetch(const QString &name, QByteArray &content) {
     int rows = 0;
     QString error;
     if (!m_store.fetch(m_type, name, content, rows, error)) {
@@ -71,6 +70,13 @@ bool TemplateCommands::extract(const QString &name, QString &file) {
         showInfo(TemplateStore::missingMessage());
         return false;
     }
+    return true;
+}
+
+bool TemplateCommands::extract(const QString &name, QString &file) {
+    QByteArray content;
+    if (!fetch(name, content))
+        return false;
     const QString path = workingFile();
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit()) {

@@ -29,6 +29,8 @@ public:
 
     // The names, ascending; false after the error report.
     bool list(QStringList &names);
+    // The template's content; false after "打印模板不存在！" or the error report.
+    bool fetch(const QString &name, QByteArray &content);
     // Writes the template to the working file; false after the message or error report.
     bool extract(const QString &name, QString &file);
     // Asks, then deletes; true when deleted.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,13 +180,8 @@ void TemplateManager::saveTemplateAs() {
     if (!requireTemplate())
         return;
     QByteArray content;
-    int rows = 0;
-    QString error;
-    TemplateCommands commands(m_dm, currentType());
-    if (!commands.store().fetch(currentType(), currentTemplate(), content, rows, error) || rows != 1) {
-        showInfo(TemplateStore::missingMessage());
+    if (!TemplateCommands(m_dm, currentType()).fetch(currentTemplate(), content))
         return;
-    }
     QString path =
         dialogService()->saveFileName(QStringLiteral("保存为文件"), QStringLiteral("打印模板文件(*.fr3)"),
                                       QDir::home().filePath(currentTemplate() + QStringLiteral(".fr3")));
@@ -195,7 +191,9 @@ void TemplateManager::saveTemplateAs() {
         path += QStringLiteral(".fr3");
     if (QFile::exists(path) && !askYesNo(QStringLiteral("目标文件已存在，确认覆盖目标文件吗？")))
         return;
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
-        showInfo(QStringLiteral("不能写入文件“%1”").arg(QDir::toNativeSeparators(path)));
+    // Written beside the target and renamed over it: a failed overwrite keeps the old file whole.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+        showInfo(
+            QStringLiteral("不能写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), out.errorString()));
 }
