@@ -29,6 +29,8 @@ static QString describe(const DialogMessage &message) {
                    .arg(message.maxLength);
     } else if (!message.value.isEmpty() || !message.filter.isEmpty()) {
         out += QStringLiteral(" filter \"%1\" path \"%2\"").arg(message.filter, message.value);
+    } else if (message.noIsDefault) {
+        out += QStringLiteral(" Enter answers No");
     }
     return out;
 }

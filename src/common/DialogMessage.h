@@ -24,6 +24,8 @@ struct DialogMessage {
     int maxLength = 0;
     // File dialogs only.
     QString filter;
+    // Questions only: Enter answers No.
+    bool noIsDefault = false;
 
     bool operator==(const DialogMessage &other) const = default;
 };

@@ -18,7 +18,7 @@ public:
     void information(const QString &text, const QString &caption) override {
         qWarning().noquote() << "No dialog backend installed; information" << caption << text;
     }
-    bool question(const QString &text, const QString &caption) override {
+    bool question(const QString &text, const QString &caption, bool) override {
         qWarning().noquote() << "No dialog backend installed; answering No to" << caption << text;
         return false;
     }
@@ -87,8 +87,8 @@ void showInfo(const QString &text) {
     dialogService()->information(text, DialogCaptions::information());
 }
 
-bool askYesNo(const QString &text) {
-    return dialogService()->question(text, DialogCaptions::question());
+bool askYesNo(const QString &text, bool noIsDefault) {
+    return dialogService()->question(text, DialogCaptions::question(), noIsDefault);
 }
 
 void showError(const QString &text, const QString &logText, const QString &logFile, qint64 errorNumber) {

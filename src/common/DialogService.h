@@ -11,8 +11,8 @@ public:
     virtual ~DialogService() = default;
 
     virtual void information(const QString &text, const QString &caption) = 0;
-    // True for Yes.
-    virtual bool question(const QString &text, const QString &caption) = 0;
+    // True for Yes. `noIsDefault`: Enter answers No, for a question whose Yes throws work away.
+    virtual bool question(const QString &text, const QString &caption, bool noIsDefault) = 0;
     virtual void error(const QString &text, const QString &caption) = 0;
     // True and the new value on OK; `mask` (if not null) hides the typed characters; a
     // `maxLength` above 0 limits the length.
@@ -51,8 +51,9 @@ DialogService *setDialogService(DialogService *service);
 
 // Information box: the text, caption "友情提示：".
 void showInfo(const QString &text);
-// Yes/No question, caption "友情提示：".
-bool askYesNo(const QString &text);
+// Yes/No question, caption "友情提示：". Enter answers Yes, unless `noIsDefault`: a question
+// whose Yes throws typed work away must not be answered by a hurried Enter.
+bool askYesNo(const QString &text, bool noIsDefault = false);
 // Error box (text + "错误号为：" + number, caption "软件出错："), then the log entry.
 void showError(const QString &text, const QString &logText, const QString &logFile, qint64 errorNumber);
 // Puts an entry on top of the error log, which keeps its newest 100 lines before the new entry.

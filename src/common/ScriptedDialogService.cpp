@@ -66,8 +66,10 @@ void ScriptedDialogService::information(const QString &text, const QString &capt
     m_messages.append({DialogMessage::Kind::Information, text, caption});
 }
 
-bool ScriptedDialogService::question(const QString &text, const QString &caption) {
-    m_messages.append({DialogMessage::Kind::Question, text, caption});
+bool ScriptedDialogService::question(const QString &text, const QString &caption, bool noIsDefault) {
+    DialogMessage message{DialogMessage::Kind::Question, text, caption};
+    message.noIsDefault = noIsDefault;
+    m_messages.append(message);
     if (m_answers.isEmpty()) {
         reportUnexpected(m_messages.last(), "No");
         return false;

@@ -53,7 +53,7 @@ void TestQtDialogService::whenModalShown(std::function<void(QWidget *)> action) 
 }
 
 void TestQtDialogService::messageBoxes_data() {
-    QTest::addColumn<int>("kind"); // 0 information, 1 question, 2 error
+    QTest::addColumn<int>("kind"); // 0 information, 1 question, 2 error, 3 question with No as default
     QTest::addColumn<int>("key");  // key pressed, or 0 to click the first button
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("icon");
@@ -68,6 +68,9 @@ void TestQtDialogService::messageBoxes_data() {
                                   << "确认要删除吗？" << true;
     QTest::newRow("question enter") << 1 << int(Qt::Key_Return) << "友情提示：" << int(QMessageBox::Question)
                                     << yesNo << "确认？" << true;
+    QTest::newRow("question enter, No as default")
+        << 3 << int(Qt::Key_Return) << "友情提示：" << int(QMessageBox::Question) << yesNo
+        << "单据尚未保存，确定要放弃所做的修改吗？" << false;
     QTest::newRow("question escape") << 1 << int(Qt::Key_Escape) << "友情提示：" << int(QMessageBox::Question)
                                      << yesNo << "确认？" << false;
     QTest::newRow("error") << 2 << int(Qt::Key_Escape) << "软件出错：" << int(QMessageBox::Critical) << ok
@@ -107,8 +110,8 @@ void TestQtDialogService::messageBoxes() {
     bool result = false;
     if (kind == 0)
         showInfo(text);
-    else if (kind == 1)
-        result = askYesNo(text);
+    else if (kind == 1 || kind == 3)
+        result = askYesNo(text, kind == 3);
     else
         dialogService()->error(text, DialogCaptions::error());
 

@@ -876,6 +876,9 @@ void TestEntryForm::closingAsks() {
     if (answer >= 0)
         asked << "单据尚未保存，确定要放弃所做的修改吗？";
     QCOMPARE(m_f->dialogs->texts(), asked);
+    // A hurried Enter on the question keeps the note.
+    if (answer >= 0)
+        QVERIFY(m_f->dialogs->lastMessage().noIsDefault);
     const bool stays = answer == 0;
     QCOMPARE(alive && alive->isVisible(), stays);
     if (stays) {

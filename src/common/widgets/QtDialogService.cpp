@@ -41,14 +41,14 @@ void QtDialogService::information(const QString &text, const QString &caption) {
     showWithOkButton(dialogParent(), QMessageBox::Information, text, caption);
 }
 
-bool QtDialogService::question(const QString &text, const QString &caption) {
+bool QtDialogService::question(const QString &text, const QString &caption, bool noIsDefault) {
     QMessageBox box(dialogParent());
     prepareBox(box, QMessageBox::Question, text, caption);
     QPushButton *yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
     yes->setObjectName(QStringLiteral("yesButton"));
     QPushButton *no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
     no->setObjectName(QStringLiteral("noButton"));
-    box.setDefaultButton(yes);
+    box.setDefaultButton(noIsDefault ? no : yes);
     // Escape or closing the window means No, never Yes.
     box.setEscapeButton(no);
     box.exec();

@@ -9,7 +9,7 @@ class QWidget;
 class QtDialogService final : public DialogService {
 public:
     void information(const QString &text, const QString &caption) override;
-    bool question(const QString &text, const QString &caption) override;
+    bool question(const QString &text, const QString &caption, bool noIsDefault) override;
     void error(const QString &text, const QString &caption) override;
     bool inputText(const QString &prompt, QString &value, QChar mask, int maxLength) override;
     QString openFileName(const QString &title, const QString &filter, const QString &folder) override;

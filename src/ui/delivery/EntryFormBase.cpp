@@ -198,7 +198,7 @@ bool EntryFormBase::mayClose() {
     // The operator sees which document the question is about.
     if (!isShownModally() && !tabName().isEmpty())
         formActivated();
-    m_discardConfirmed = askYesNo(QStringLiteral("单据尚未保存，确定要放弃所做的修改吗？"));
+    m_discardConfirmed = askYesNo(QStringLiteral("单据尚未保存，确定要放弃所做的修改吗？"), true);
     return m_discardConfirmed;
 }
 
