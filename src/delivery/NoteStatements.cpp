@@ -4,6 +4,7 @@
 #include "DocumentNumbering.h"
 #include "GlobalInfo.h"
 #include "NoteAmounts.h"
+#include "NoteQueries.h"
 #include "StringUtils.h"
 #include "TypedNumber.h"
 
@@ -183,5 +184,5 @@ QString NoteStatements::followUp(const QString &serialKey) {
 }
 
 QString NoteStatements::linesQuery(const QString &lineSelect, const QString &serialKey) {
-    return lineSelect + " from " + LineTable + " where lsh = " + sqlQuote(serialKey) + " order by xh";
+    return NoteQueries::linesSql(lineSelect, serialKey);
 }

@@ -15,7 +15,7 @@
 #include "ListGrid.h"
 #include "NoteFilterPanel.h"
 #include "NoteListCommands.h"
-#include "NoteListQuery.h"
+#include "NoteQueries.h"
 #include "NoteYears.h"
 #include "Operator.h"
 #include "PageMerge.h"
@@ -66,7 +66,7 @@ QAction *menuAction(QMenu *menu, const char *name, const QString &text) {
 } // namespace
 
 DeliveryNoteList::DeliveryNoteList(QWidget *parent)
-    : FormBase(parent), m_list(NoteListQuery::View, NoteListQuery::Key) {
+    : FormBase(parent), m_list(NoteQueries::View, NoteQueries::Key) {
     // The account set has indexes for these (schema/account.sql).
     m_list.setIndexedTextSorts({QStringLiteral("DFDZ"), QStringLiteral("BZ")});
     setObjectName(QStringLiteral("FrmDeliveryNoteList"));
@@ -286,9 +286,7 @@ void DeliveryNoteList::initialize() {
 
     m_searchPanel->setColumns(headers);
     m_searchPanel->selectCaption(ini.readString(m_settingsName, SearchColumnKey));
-    // 审核时间 is a time stamp shown as text: searched as the text the grid shows.
-    m_searchPanel->setSearchExpression(QStringLiteral("SHSJ"),
-                                       QStringLiteral("substring(cast(shsj as varchar(24)) from 1 for 19)"));
+    m_searchPanel->setSearchExpression(QStringLiteral("SHSJ"), NoteQueries::AuditTimeAsText);
     m_filterPanel->showFilter(m_filter);
     m_pagingBar->showPaging(m_list.paging(), 0);
 }
@@ -463,7 +461,7 @@ void DeliveryNoteList::loadLines() {
     VariantArray results;
     DataTable lines;
     if (!dm ||
-        !dm->readText({NoteListQuery::linesSql(m_lineColumns, key)}, results, Permissions::NoneNeeded) ||
+        !dm->readText({NoteQueries::linesSql(m_lineColumns, key)}, results, Permissions::NoneNeeded) ||
         !DataPacket::load(results.value(0), lines)) {
         showInfo(QStringLiteral("取得单据详情时出错！"));
         return;
@@ -482,7 +480,7 @@ QString DeliveryNoteList::currentSerialKey() const {
     const int row = m_headerGrid->currentRow();
     if (!m_loaded || row < 0 || row >= m_list.page().rowCount())
         return {};
-    return m_list.page().value(row, NoteListQuery::Key).toString();
+    return m_list.page().value(row, NoteQueries::Key).toString();
 }
 
 // Filters, search, sorting ----------------------------------------------------------------------
@@ -738,7 +736,7 @@ void DeliveryNoteList::executeCommand(Command *command) {
     // Before the first load there is nothing to merge into: that load reads the change.
     if (!m_loaded)
         return;
-    merge(PageMerge::plan(*command, m_list, NoteListQuery::View, handle(), isSearchShown()));
+    merge(PageMerge::plan(*command, m_list, NoteQueries::View, handle(), isSearchShown()));
 }
 
 void DeliveryNoteList::merge(const PageMerge &change) {
