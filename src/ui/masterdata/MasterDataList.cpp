@@ -19,7 +19,6 @@
 #include "SearchCondition.h"
 #include "SearchPanel.h"
 #include "SortSettingsDialog.h"
-#include "StringUtils.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -72,7 +71,7 @@ bool firstPacketRow(const Command &command, DataTable &table) {
 } // namespace
 
 MasterDataList::MasterDataList(const MasterDataKind &kind, QWidget *parent)
-    : FormBase(parent), m_kind(kind), m_list(kind.recordTable, QStringLiteral("id")) {
+    : FormBase(parent), m_kind(kind), m_list(kind.tables.recordTable, QStringLiteral("id")) {
     m_list.setIndexedTextSorts(kind.indexedTextSorts);
     setObjectName(kind.listObjectName);
     setWindowTitle(kind.listCaption);
@@ -249,7 +248,7 @@ void MasterDataList::initialize() {
     m_selectButton->setVisible(isSelectionMode());
 
     ColumnSet &cols = m_list.columns();
-    m_kind.defaultColumns(cols);
+    m_kind.tables.columns(cols);
     cols.loadLayout(layoutFile());
     m_grid->setColumnSet(cols);
     m_grid->showSortArrows(cols);
@@ -303,11 +302,11 @@ void MasterDataList::keyPressEvent(QKeyEvent *event) {
 
 void MasterDataList::firstLoad() {
     DataModule *dm = DataModule::instance();
-    const QString treeSql = QStringLiteral("select lbbh, lbmc, flbh from ") + m_kind.categoryTable +
-                            QStringLiteral(" order by cc asc");
     QList<DataTable> extras;
     m_grid->setTable(nullptr);
-    const bool ok = dm && m_list.load(*dm, m_list.pagingAt(1), PagedList::Count::Recount, {treeSql}, &extras);
+    const bool ok =
+        dm && m_list.load(*dm, m_list.pagingAt(1), PagedList::Count::Recount,
+                          {MasterDataStore::categoryTreeQuery(m_kind.tables.categoryTable)}, &extras);
     m_grid->setTable(&m_list.page());
     if (!ok) {
         // A list that cannot read its data closes at once.
@@ -325,10 +324,7 @@ QString MasterDataList::treeCondition() const {
     const QTreeWidgetItem *item = m_tree->currentItem();
     if (!item || m_tree->isRoot(item) || m_tree->isSearchItem(item) || m_leftPanel->isHidden())
         return {};
-    const QString code = m_tree->codeOf(item);
-    if (m_subcategoriesCheck->isChecked())
-        return SearchCondition::inList(QStringLiteral("lbbh"), m_tree->tree().subtree(code));
-    return QStringLiteral("(lbbh = ") + sqlQuote(code) + u')';
+    return m_tree->tree().recordCondition(m_tree->codeOf(item), m_subcategoriesCheck->isChecked());
 }
 
 bool MasterDataList::load(const QString &condition, qint64 page, PagedList::Count count) {
@@ -505,7 +501,7 @@ void MasterDataList::deleteRecord() {
     if (!askYesNo(QStringLiteral("此操作将彻底删除本记录！")))
         return;
     MasterDataStore store(*DataModule::instance(), handle());
-    showInfo(store.deleteRecord(m_kind.recordTable, currentKey(), m_kind.deletePermission).message);
+    showInfo(store.deleteRecord(m_kind.tables, currentKey(), m_kind.deletePermission).message);
 }
 
 void MasterDataList::exportRecords() {
@@ -556,7 +552,7 @@ void MasterDataList::addCategory(bool child) {
     MasterDataStore store(*DataModule::instance(), handle());
     // The tree takes the new category from the command that follows.
     showInfo(store
-                 .addCategory(m_kind.categoryTable, name, child ? selected : tree.parent(selected),
+                 .addCategory(m_kind.tables.categoryTable, name, child ? selected : tree.parent(selected),
                               tree.level(selected) + (child ? 1 : 0),
                               child ? MasterDataStore::Placement::Child : MasterDataStore::Placement::Sibling,
                               m_kind.categoryAddPermission)
@@ -577,7 +573,8 @@ void MasterDataList::renameCategory() {
     if (name.isEmpty() || name == m_tree->tree().name(code))
         return;
     MasterDataStore store(*DataModule::instance(), handle());
-    showInfo(store.renameCategory(m_kind.categoryTable, code, name, m_kind.categoryChangePermission).message);
+    showInfo(store.renameCategory(m_kind.tables.categoryTable, code, name, m_kind.categoryChangePermission)
+                 .message);
 }
 
 void MasterDataList::deleteCategory() {
@@ -590,8 +587,8 @@ void MasterDataList::deleteCategory() {
             QStringLiteral("执行此操作将删除所选中的分类、其子分类及对应分类下的所有资料，请谨慎操作！！！")))
         return;
     MasterDataStore store(*DataModule::instance(), handle());
-    showInfo(
-        store.deleteCategory(m_kind.categoryTable, m_tree->codeOf(item), m_kind.deletePermission).message);
+    showInfo(store.deleteCategory(m_kind.tables.categoryTable, m_tree->codeOf(item), m_kind.deletePermission)
+                 .message);
 }
 
 // Merging -----------------------------------------------------------------------------------------
@@ -604,13 +601,13 @@ void MasterDataList::executeCommand(Command *command) {
     case MessageIds::CategoryAdded:
     case MessageIds::CategoryRenamed:
     case MessageIds::CategoryDeleted:
-        if (sameName(command->param2, m_kind.categoryTable))
+        if (sameName(command->param2, m_kind.tables.categoryTable))
             categoryCommand(*command);
         break;
     case MessageIds::RecordAdded:
     case MessageIds::RecordChanged:
     case MessageIds::RecordDeleted:
-        if (sameName(command->param1, m_kind.recordTable))
+        if (sameName(command->param1, m_kind.tables.recordTable))
             recordCommand(*command);
         break;
     case MessageIds::SettingsSaved:
@@ -722,7 +719,7 @@ void MasterDataList::recordCommand(const Command &command) {
 void MasterDataList::refreshDecimals() {
     // Only the decimal places come from the new settings; the operator's layout stays.
     ColumnSet defaults;
-    m_kind.defaultColumns(defaults);
+    m_kind.tables.columns(defaults);
     ColumnSet &cols = m_list.columns();
     for (ColumnInfo &col : cols.columns)
         if (const int d = defaults.indexOfField(col.fieldName); d >= 0)
