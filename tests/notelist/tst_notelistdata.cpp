@@ -740,7 +740,9 @@ void TestNoteListData::merging() {
     }
     }
     cmd = takeCommand(s);
-    const PageMerge m = PageMerge::plan(cmd, page, NoteQueries::View, list, search);
+    const QList<PageMerge> steps = PageMerge::plan(cmd, page, NoteQueries::View, list, search);
+    QCOMPARE(steps.size(), 1);
+    const PageMerge &m = steps.first();
     QCOMPARE(m.action, action);
     QCOMPARE(m.own, own);
     if (action == PageMerge::Action::Update || action == PageMerge::Action::Remove)
