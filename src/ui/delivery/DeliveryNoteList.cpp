@@ -42,22 +42,6 @@ constexpr qint64 CloseSaveFailed = 201010140742;
 const QString EntryClass = QStringLiteral("DeliveryNoteEntry");
 const QString EntrySettings = QStringLiteral("ShdXxSname");
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QAction *menuAction(QMenu *menu, const char *name, const QString &text) {
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
-
 } // namespace
 
 DeliveryNoteList::DeliveryNoteList(QWidget *parent)
@@ -146,23 +130,21 @@ void DeliveryNoteList::buildToolbar() {
         {"btnPrint", "打印", &DeliveryNoteList::printNote},
     };
     for (const auto &c : commands) {
-        QToolButton *b = toolButton(this, c.name, QString::fromUtf8(c.text));
-        commandBar()->addWidget(b);
+        QToolButton *b = addCommand(c.name, QString::fromUtf8(c.text));
         if (c.run)
             connect(b, &QToolButton::clicked, this, c.run);
         else
             connect(b, &QToolButton::clicked, this, [this] { reload(true); });
     }
-    QToolButton *settings = toolButton(this, "btnSettings", QStringLiteral("设置"));
+    QToolButton *settings = addCommand("btnSettings", QStringLiteral("设置"));
     auto *settingsMenu = new QMenu(settings);
     settingsMenu->setObjectName(QStringLiteral("pmSettings"));
-    connect(menuAction(settingsMenu, "actHeaderColumns", QStringLiteral("主表列显示设置")),
+    connect(addMenuAction(settingsMenu, "actHeaderColumns", QStringLiteral("主表列显示设置")),
             &QAction::triggered, this, &DeliveryNoteList::editColumns);
-    connect(menuAction(settingsMenu, "actLineColumns", QStringLiteral("明细列显示设置")), &QAction::triggered,
-            m_lineLayout, &ColumnLayout::editColumns);
+    connect(addMenuAction(settingsMenu, "actLineColumns", QStringLiteral("明细列显示设置")),
+            &QAction::triggered, m_lineLayout, &ColumnLayout::editColumns);
     settings->setMenu(settingsMenu);
     settings->setPopupMode(QToolButton::InstantPopup);
-    commandBar()->addWidget(settings);
 }
 
 QMenu *DeliveryNoteList::makeHeaderMenu() {
@@ -196,7 +178,7 @@ QMenu *DeliveryNoteList::makeHeaderMenu() {
         if (!e.name)
             menu->addSeparator();
         else
-            connect(menuAction(menu, e.name, QString::fromUtf8(e.text)), &QAction::triggered, this, e.run);
+            connect(addMenuAction(menu, e.name, QString::fromUtf8(e.text)), &QAction::triggered, this, e.run);
     }
     return menu;
 }

@@ -12,6 +12,7 @@
 #include "SearchPanel.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
@@ -93,6 +94,23 @@ void PagedListWindow::buildFrame(QWidget *leftPanel, QWidget *gridArea) {
     connect(m_pagingBar, &PagingBar::pageSizeRequested, this, &PagedListWindow::changePageSize);
     connect(m_searchPanel, &SearchPanel::searchRequested, this, &PagedListWindow::search);
     connect(m_leftToggle, &QToolButton::clicked, this, &PagedListWindow::toggleLeftPanel);
+}
+
+QToolButton *PagedListWindow::addCommand(const char *name, const QString &text) {
+    auto *b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::TabFocus);
+    m_commandBar->addWidget(b);
+    return b;
+}
+
+QAction *PagedListWindow::addMenuAction(QMenu *menu, const char *name, const QString &text) {
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    return action;
 }
 
 QString PagedListWindow::layoutFile() const {

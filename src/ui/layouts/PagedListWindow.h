@@ -9,6 +9,8 @@ class ColumnLayout;
 class IniFile;
 class ListGrid;
 class PagingBar;
+class QAction;
+class QMenu;
 class QHBoxLayout;
 class QSplitter;
 class QToolButton;
@@ -72,6 +74,10 @@ protected:
     // Building, in the constructor of the list --------------------------------------------------
     // The command buttons go here, left of the search box.
     QHBoxLayout *commandBar() const { return m_commandBar; }
+    // A command button (text only, flat, reached by Tab) at the end of the command bar.
+    QToolButton *addCommand(const char *name, const QString &text);
+    // An action of a command or context menu, named for the tests and the permissions.
+    static QAction *addMenuAction(QMenu *menu, const char *name, const QString &text);
     // Right of the search box, at the right end of the toolbar.
     QHBoxLayout *toolbarEnd() const { return m_toolbarEnd; }
     SearchPanel *searchPanel() const { return m_searchPanel; }

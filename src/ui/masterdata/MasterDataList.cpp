@@ -35,22 +35,6 @@ const QString SubcategoriesKey = QStringLiteral("ChkZiFenLei");
 constexpr int MinLeftWidth = 180;
 constexpr int MaxLeftWidth = 500;
 
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QAction *menuAction(QMenu *menu, const char *name, const QString &text) {
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
-
 // The first row of a command's first packet; false when there is none (a follow-up query that
 // found nothing, or a packet that does not load).
 bool firstPacketRow(const Command &command, DataTable &table) {
@@ -75,17 +59,14 @@ MasterDataList::~MasterDataList() = default;
 
 void MasterDataList::buildWindow() {
     // Toolbar: category and record commands, the search box, and "选择" for choosers.
-    auto *categoryButton = toolButton(this, "btnCategory", QStringLiteral("分类操作"));
-    auto *viewButton = toolButton(this, "btnView", QStringLiteral("查看"));
-    auto *addButton = toolButton(this, "btnAdd", QStringLiteral("添加"));
-    auto *refreshButton = toolButton(this, "btnRefresh", QStringLiteral("刷新"));
-    auto *editButton = toolButton(this, "btnEdit", QStringLiteral("修改"));
-    auto *deleteButton = toolButton(this, "btnDelete", QStringLiteral("删除"));
-    auto *settingsButton = toolButton(this, "btnSettings", QStringLiteral("设置"));
-    auto *excelButton = toolButton(this, "btnExcel", QStringLiteral("保存Excel"));
-    for (QToolButton *b : {categoryButton, viewButton, addButton, refreshButton, editButton, deleteButton,
-                           settingsButton, excelButton})
-        commandBar()->addWidget(b);
+    auto *categoryButton = addCommand("btnCategory", QStringLiteral("分类操作"));
+    auto *viewButton = addCommand("btnView", QStringLiteral("查看"));
+    auto *addButton = addCommand("btnAdd", QStringLiteral("添加"));
+    auto *refreshButton = addCommand("btnRefresh", QStringLiteral("刷新"));
+    auto *editButton = addCommand("btnEdit", QStringLiteral("修改"));
+    auto *deleteButton = addCommand("btnDelete", QStringLiteral("删除"));
+    auto *settingsButton = addCommand("btnSettings", QStringLiteral("设置"));
+    auto *excelButton = addCommand("btnExcel", QStringLiteral("保存Excel"));
     m_selectButton = new QPushButton(QStringLiteral("选择"), this);
     m_selectButton->setObjectName(QStringLiteral("btnSelect"));
     m_selectButton->setAutoDefault(false);
@@ -142,11 +123,11 @@ void MasterDataList::buildWindow() {
 QMenu *MasterDataList::makeCategoryMenu() {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmCategory"));
-    QAction *addSibling = menuAction(menu, "actAddSibling", QStringLiteral("新建同级分类"));
-    QAction *addChild = menuAction(menu, "actAddChild", QStringLiteral("新建下级分类"));
+    QAction *addSibling = addMenuAction(menu, "actAddSibling", QStringLiteral("新建同级分类"));
+    QAction *addChild = addMenuAction(menu, "actAddChild", QStringLiteral("新建下级分类"));
     menu->addSeparator();
-    QAction *rename = menuAction(menu, "actRenameCategory", QStringLiteral("修改分类名称"));
-    QAction *remove = menuAction(menu, "actDeleteCategory", QStringLiteral("删除选中分类"));
+    QAction *rename = addMenuAction(menu, "actRenameCategory", QStringLiteral("修改分类名称"));
+    QAction *remove = addMenuAction(menu, "actDeleteCategory", QStringLiteral("删除选中分类"));
     connect(menu, &QMenu::aboutToShow, this, [this, addSibling, addChild, rename, remove] {
         const Operator &user = currentOperator();
         addSibling->setEnabled(user.hasPermission(m_kind.categoryAddPermission));
@@ -164,17 +145,17 @@ QMenu *MasterDataList::makeCategoryMenu() {
 QMenu *MasterDataList::makeGridMenu() {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmGrid"));
-    connect(menuAction(menu, "actAdd", QStringLiteral("空白添加")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actAdd", QStringLiteral("空白添加")), &QAction::triggered, this,
             &MasterDataList::addRecord);
-    connect(menuAction(menu, "actCopyAdd", QStringLiteral("复制添加")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actCopyAdd", QStringLiteral("复制添加")), &QAction::triggered, this,
             &MasterDataList::copyRecord);
     menu->addSeparator();
-    connect(menuAction(menu, "actView", QStringLiteral("查看记录")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actView", QStringLiteral("查看记录")), &QAction::triggered, this,
             &MasterDataList::viewRecord);
-    connect(menuAction(menu, "actEdit", QStringLiteral("修改记录")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actEdit", QStringLiteral("修改记录")), &QAction::triggered, this,
             &MasterDataList::editRecord);
     menu->addSeparator();
-    connect(menuAction(menu, "actDelete", QStringLiteral("删除记录")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actDelete", QStringLiteral("删除记录")), &QAction::triggered, this,
             &MasterDataList::deleteRecord);
     return menu;
 }
