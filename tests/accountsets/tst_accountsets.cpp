@@ -599,6 +599,12 @@ void TestAccountSets::clearAllData() {
     m_dm->closeConnections();
     QCOMPARE(
         scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
+    // The statistics' sums went with the notes, with no change left to fold.
+    QCOMPARE(
+        scalar(folder + QStringLiteral("data.mdb"),
+               QStringLiteral("select (select count(*) from hzbd) + (select count(*) from rhz) from ztbb"))
+            .toInt(),
+        0);
 }
 
 void TestAccountSets::demoListedOnceAtTheFirstStart() {
