@@ -2,10 +2,12 @@
 // every window and period after inserts, edits, moves between customers, products and days,
 // zero quantities, voids, deletes and a settlement; a fold leaves the sums a rebuild would make;
 // the average price; conditions that narrow the notes; a failed fold, a failed query and the
-// refusals keeping the last good statistic.
+// refusals keeping the last good statistic; the engine's index statistics recomputed at most once
+// a day.
 #include "BackgroundQuery.h"
 #include "DataModule.h"
 #include "GlobalInfo.h"
+#include "IndexStatistics.h"
 #include "Operator.h"
 #include "SalesStatement.h"
 #include "SalesStatistic.h"
@@ -218,6 +220,7 @@ private slots:
     void conditionsNarrowTheNotes();
     void statisticKeepsItsResult();
     void failuresKeepTheLastGoodOne();
+    void indexStatisticsAtMostOnceADay();
 
 private:
     std::unique_ptr<TestSession> m_session;
@@ -478,6 +481,26 @@ void TestSalesStatistics::failuresKeepTheLastGoodOne() {
     currentOperator().permissions = granted;
     QVERIFY(!statistic.isRunning());
     QVERIFY(statistic.current() == kept);
+}
+
+void TestSalesStatistics::indexStatisticsAtMostOnceADay() {
+    TestSession &s = *m_session;
+    FirebirdConnection &connection = s.dm().accountSetConnection();
+    const auto selectivity = [&] {
+        return s.value("select rdb$statistics from rdb$indices where rdb$index_name = 'IDX_SHDZB_WLDW'")
+            .toDouble();
+    };
+    // Opened on empty tables and filled since: the engine still thinks every note has one customer.
+    QCOMPARE(selectivity(), 0.0);
+
+    const QDateTime morning(QDate(2030, 1, 1), QTime(8, 0));
+    QVERIFY(IndexStatistics::recomputeIfDue(connection, morning));
+    QVERIFY(selectivity() > 0.0);
+    QCOMPARE(IndexStatistics::lastRecomputed(connection), morning);
+    QVERIFY(!IndexStatistics::recomputeIfDue(connection, morning.addSecs(15 * 3600)));
+    QCOMPARE(IndexStatistics::lastRecomputed(connection), morning);
+    QVERIFY(IndexStatistics::recomputeIfDue(connection, morning.addSecs(23 * 3600)));
+    QCOMPARE(IndexStatistics::lastRecomputed(connection), morning.addSecs(23 * 3600));
 }
 
 QTEST_GUILESS_MAIN(TestSalesStatistics)
