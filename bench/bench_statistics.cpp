@@ -264,15 +264,21 @@ void SaveNote20Lines(benchmark::State &state) {
     state.SetLabel(withoutTriggers ? "without the statistics' triggers" : "with the statistics' triggers");
 }
 
+// A statistic runs on a pool thread: timed by the clock, with the CPU time of the whole process,
+// which a machine shared with other work inflates far less than the clock.
+void statisticTimes(benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
 void registerStatistics() {
     for (const SalesStatisticDefinition &d : SalesStatisticDefinition::all()) {
         const std::string name = d.settingsName.toStdString();
         benchmark::RegisterBenchmark(("Plain/" + name + "/year").c_str(), produce, d.kind,
                                      period(YearStart, YearEnd))
-            ->Unit(benchmark::kMillisecond);
+            ->Apply(statisticTimes);
         benchmark::RegisterBenchmark(("Plain/" + name + "/all").c_str(), produce, d.kind,
                                      period(First, YearEnd))
-            ->Unit(benchmark::kMillisecond);
+            ->Apply(statisticTimes);
     }
     for (const SalesStatisticDefinition &d : SalesStatisticDefinition::all()) {
         if (!d.panels.customer)
@@ -280,7 +286,7 @@ void registerStatistics() {
         const std::string name = d.settingsName.toStdString();
         benchmark::RegisterBenchmark(("Customer/" + name).c_str(), produce, d.kind,
                                      customer(TextRelation::Equal, g_customer))
-            ->Unit(benchmark::kMillisecond);
+            ->Apply(statisticTimes);
     }
     for (const SalesStatisticKind kind :
          {SalesStatisticKind::DetailByMonth, SalesStatisticKind::DetailByProduct,
@@ -288,10 +294,10 @@ void registerStatistics() {
           SalesStatisticKind::OverallByHandler}) {
         const std::string name = SalesStatisticDefinition::of(kind).settingsName.toStdString();
         benchmark::RegisterBenchmark(("Category/" + name).c_str(), produce, kind, customerCategory())
-            ->Unit(benchmark::kMillisecond);
+            ->Apply(statisticTimes);
         benchmark::RegisterBenchmark(("Contains/" + name).c_str(), produce, kind,
                                      customer(TextRelation::Contains, g_customer.left(2)))
-            ->Unit(benchmark::kMillisecond);
+            ->Apply(statisticTimes);
     }
     benchmark::RegisterBenchmark("Cancel", Cancel)->Unit(benchmark::kMillisecond)->Iterations(20);
     benchmark::RegisterBenchmark("SettleYearAndFold", SettleYearAndFold)->Unit(benchmark::kMillisecond);
