@@ -122,9 +122,14 @@ void Cancel(benchmark::State &state) {
 
 // Every valid note of 2025 settled, as the batch settlement does it, and the fold after it.
 void SettleYearAndFold(benchmark::State &state) {
-    execute("recreate table bench_yjje (lsh varchar(17) not null primary key, yjje numeric(18,4))");
-    execute(
-        "insert into bench_yjje select lsh, yjje from shdzb where ywrq >= '2025-1-1' and ywrq < '2026-1-1'");
+    // The received amounts as generated, kept once: every run (and repetition) starts from them.
+    static bool saved = false;
+    if (!saved) {
+        execute("recreate table bench_yjje (lsh varchar(17) not null primary key, yjje numeric(18,4))");
+        execute("insert into bench_yjje select lsh, yjje from shdzb where ywrq >= '2025-1-1' and ywrq < "
+                "'2026-1-1'");
+        saved = true;
+    }
     BatchSettlement settlement;
     settlement.byCustomer = false;
     settlement.byHandler = false;
