@@ -151,6 +151,7 @@ private slots:
     void gridMouse();
     void keysLandInTheCurrentCell_data();
     void keysLandInTheCurrentCell();
+    void enterFlowInAWindowLeftInactive();
 
 private:
     DeliveryNoteEntry *openForm(FormBase::DisplayMode mode, const QString &key = QString());
@@ -1072,6 +1073,34 @@ void TestEntryForm::keysLandInTheCurrentCell() {
     find<QPushButton>(form, "btnSave")->click();
     QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
     QCOMPARE(m_f->texts("select dj, sl, je from shdcb"), QStringList{stored});
+}
+
+void TestEntryForm::enterFlowInAWindowLeftInactive() {
+    // The customer from the list, and no activation given back: the window is still sent the
+    // keys, and Enter still moves on and takes hints instead of pressing 保存.
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    FakeList::records["PartnerList"] = {{"dwmc", "甲公司"}, {"lxdz", "北京路1号"}};
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        qt_handleKeyEvent(form->windowHandle(), type, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(form->focusWidget()->objectName(), QString("EdtDinDanHao"));
+    QVERIFY(!form->isActiveWindow());
+    keysToWindow(form->windowHandle(), "DD-01\n", true);
+    QCOMPARE(find<QLineEdit>(form, "EdtDinDanHao")->text(), QString("DD-01"));
+    QVERIFY(form->focusWidget()->objectName() != "EdtDinDanHao");
+    QCOMPARE(m_f->dialogs->texts(), QStringList{});
+
+    // A product by its short code from the hint, then the quantity.
+    grid->setFocus();
+    grid->goToCell(0, grid->columnOf("商品名称"));
+    keysToWindow(form->windowHandle(), "tmdz\n3\n", true);
+    QCOMPARE(grid->cellText(0, grid->columnOf("商品名称")), QString("碳膜电阻"));
+    QCOMPARE(grid->currentColumn(), grid->columnOf("备注"));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{});
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select ddh, wldw from shdzb"), QStringList{"DD-01¦甲公司"});
+    QCOMPARE(m_f->texts("select spmc, dj, sl, je from shdcb"), QStringList{"碳膜电阻¦1.5¦3¦4.5"});
 }
 
 QTEST_MAIN(TestEntryForm)
