@@ -2,9 +2,9 @@
 // partners, 200,000 notes), through the same calls the list windows make:
 //   MasterListOpen        tree + count + first page in one read (goal < 150 ms)
 //   MasterListNextPage    the next page, no count (goal < 50 ms)
-//   MasterListTitleClick  a title click on each product and partner column: one page in the new order (< 200 ms)
-//   MasterListSearch      包含 on the product names: count + first page (< 150 ms)
-//   PartnerRename         renaming / re-categorising a partner with 20,000 notes, whose copies the
+//   MasterListTitleClick  a title click on each product and partner column: one page in the new order (< 200
+//   ms) MasterListSearch      包含 on the product names: count + first page (< 150 ms) PartnerRename renaming
+//   / re-categorising a partner with 20,000 notes, whose copies the
 //                         triggers rewrite (< 3 s)
 //
 // Runs on a copy of the generated data set (BenchData.h), so the reference data stays as

@@ -6,8 +6,8 @@
 #include <QVariantList>
 
 // A transaction on one attachment: read committed (sees what others committed, reads never
-// block) unless it is a snapshot, waiting on locks held by other transactions. Started by the constructor; rolled back
-// by the destructor unless commit() was reached, so that any early exit - an error, an early
+// block) unless it is a snapshot, waiting on locks held by other transactions. Started by the constructor;
+// rolled back by the destructor unless commit() was reached, so that any early exit - an error, an early
 // return - leaves nothing half written.
 //
 // The wait on locks is bounded: everything runs on one thread, so a transaction waiting for
