@@ -65,15 +65,17 @@ StatisticsConditionPanel::StatisticsConditionPanel(QWidget *parent) : QWidget(pa
     layout->addWidget(makePeriod());
     m_statuses = makeStatuses();
     layout->addWidget(m_statuses);
-    layout->addWidget(makeParty(m_customer, "Customer", QStringLiteral("客户信息"), QStringLiteral("客户名称"),
-                                QStringLiteral("客户分类"), QStringLiteral("PartnerList"),
-                                QStringLiteral("dwmc"), QStringLiteral("wldwfl")));
+    layout->addWidget(makeParty(m_customer, "Customer", QStringLiteral("客户信息"),
+                                QStringLiteral("客户名称"), QStringLiteral("客户分类"),
+                                QStringLiteral("PartnerList"), QStringLiteral("dwmc"),
+                                QStringLiteral("wldwfl")));
     layout->addWidget(makeParty(m_handler, "Handler", QStringLiteral("经手人"), QStringLiteral("员工姓名"),
                                 QStringLiteral("员工分类"), QStringLiteral("EmployeeList"),
                                 QStringLiteral("ygxm"), QStringLiteral("ygfl")));
     layout->addWidget(makeProduct());
 
-    m_voidedLabel = named(new QLabel(QStringLiteral("已作废的单据不列入统计"), this), QStringLiteral("LblVoided"));
+    m_voidedLabel =
+        named(new QLabel(QStringLiteral("已作废的单据不列入统计"), this), QStringLiteral("LblVoided"));
     m_voidedLabel->setWordWrap(true);
     layout->addWidget(m_voidedLabel);
     m_produceButton = named(new QPushButton(QStringLiteral("生成报表"), this), QStringLiteral("BtnProduce"));
@@ -107,7 +109,8 @@ QWidget *StatisticsConditionPanel::makePeriod() {
 QWidget *StatisticsConditionPanel::makeStatuses() {
     auto *box = named(new QGroupBox(this), QStringLiteral("GrpStatuses"));
     auto *grid = new QGridLayout(box);
-    m_settlementCheck = named(new QCheckBox(QStringLiteral("账款状态"), box), QStringLiteral("ChkSettlement"));
+    m_settlementCheck =
+        named(new QCheckBox(QStringLiteral("账款状态"), box), QStringLiteral("ChkSettlement"));
     m_settlement = named(new QComboBox(box), QStringLiteral("CbbSettlement"));
     m_settlement->addItems({statusText(SettlementStatus::Settled), statusText(SettlementStatus::Unsettled)});
     m_auditCheck = named(new QCheckBox(QStringLiteral("审核状态"), box), QStringLiteral("ChkAudit"));
@@ -123,16 +126,19 @@ QWidget *StatisticsConditionPanel::makeStatuses() {
     return box;
 }
 
-void StatisticsConditionPanel::addCategoryRows(QGroupBox *box, QGridLayout *grid, int row, const QString &prefix,
-                                               const QString &radioText, CategoryControls &c) {
-    c.radio = named(new QRadioButton(radioText, box), QStringLiteral("Rb") + prefix + QStringLiteral("Category"));
-    c.relation = named(new QComboBox(box), QStringLiteral("Cbb") + prefix + QStringLiteral("CategoryRelation"));
+void StatisticsConditionPanel::addCategoryRows(QGroupBox *box, QGridLayout *grid, int row,
+                                               const QString &prefix, const QString &radioText,
+                                               CategoryControls &c) {
+    c.radio =
+        named(new QRadioButton(radioText, box), QStringLiteral("Rb") + prefix + QStringLiteral("Category"));
+    c.relation =
+        named(new QComboBox(box), QStringLiteral("Cbb") + prefix + QStringLiteral("CategoryRelation"));
     c.relation->addItem(relationText(TextRelation::Equal));
     c.path = textField(box, QStringLiteral("Edt") + prefix + QStringLiteral("Category"));
     c.path->setReadOnly(true);
     c.pick = pickButton(box, QStringLiteral("Btn") + prefix + QStringLiteral("Category"));
-    c.subcategories = named(new QCheckBox(QStringLiteral("含子分类"), box), QStringLiteral("Chk") + prefix +
-                                                                                   QStringLiteral("Subcategories"));
+    c.subcategories = named(new QCheckBox(QStringLiteral("含子分类"), box),
+                            QStringLiteral("Chk") + prefix + QStringLiteral("Subcategories"));
     grid->addWidget(c.radio, row, 0);
     grid->addWidget(c.relation, row, 1, 1, 2);
     grid->addWidget(c.path, row + 1, 0, 1, 2);
@@ -179,17 +185,20 @@ QGroupBox *StatisticsConditionPanel::makeProduct() {
     m_productBox->setCheckable(true);
     m_productBox->setChecked(false);
     auto *grid = new QGridLayout(m_productBox);
-    m_productRadio = named(new QRadioButton(QStringLiteral("商品"), m_productBox), QStringLiteral("RbProduct"));
+    m_productRadio =
+        named(new QRadioButton(QStringLiteral("商品"), m_productBox), QStringLiteral("RbProduct"));
     m_productRadio->setChecked(true);
     m_pickProduct = pickButton(m_productBox, QStringLiteral("BtnProduct"));
 
     m_productInner = named(new QWidget(m_productBox), QStringLiteral("PnlProduct"));
     auto *inner = new QGridLayout(m_productInner);
     inner->setContentsMargins(12, 0, 0, 0);
-    m_productNameCheck = named(new QCheckBox(QStringLiteral("品名"), m_productInner), QStringLiteral("ChkProductName"));
+    m_productNameCheck =
+        named(new QCheckBox(QStringLiteral("品名"), m_productInner), QStringLiteral("ChkProductName"));
     m_productNameRelation = relationList(m_productInner, QStringLiteral("CbbProductNameRelation"));
     m_productName = textField(m_productInner, QStringLiteral("EdtProductName"));
-    m_productModelCheck = named(new QCheckBox(QStringLiteral("型号"), m_productInner), QStringLiteral("ChkProductModel"));
+    m_productModelCheck =
+        named(new QCheckBox(QStringLiteral("型号"), m_productInner), QStringLiteral("ChkProductModel"));
     m_productModelRelation = relationList(m_productInner, QStringLiteral("CbbProductModelRelation"));
     m_productModel = textField(m_productInner, QStringLiteral("EdtProductModel"));
     inner->addWidget(m_productNameCheck, 0, 0);
@@ -204,7 +213,8 @@ QGroupBox *StatisticsConditionPanel::makeProduct() {
     grid->addWidget(m_pickProduct, 0, 2);
     grid->addWidget(m_productInner, 1, 0, 1, 3);
     m_productCategory.table = QStringLiteral("spfl");
-    addCategoryRows(m_productBox, grid, 2, QStringLiteral("Product"), QStringLiteral("商品分类"), m_productCategory);
+    addCategoryRows(m_productBox, grid, 2, QStringLiteral("Product"), QStringLiteral("商品分类"),
+                    m_productCategory);
     grid->setColumnStretch(1, 1);
 
     connect(m_productBox, &QGroupBox::toggled, this, &StatisticsConditionPanel::updateEnabling);
@@ -251,25 +261,27 @@ void StatisticsConditionPanel::applyQuickPeriod() {
 }
 
 void StatisticsConditionPanel::updatePartyEnabling(PartyControls &c) {
+    // A group box that is not ticked disables its controls, but a control enabled afterwards
+    // would come back to life: every state here includes the tick.
+    const bool on = c.box->isChecked();
     const bool byName = c.nameRadio->isChecked();
     for (QWidget *w : {static_cast<QWidget *>(c.relation), static_cast<QWidget *>(c.name),
                        static_cast<QWidget *>(c.pickName)})
-        w->setEnabled(byName);
+        w->setEnabled(on && byName);
     for (QWidget *w : {static_cast<QWidget *>(c.category.path), static_cast<QWidget *>(c.category.pick),
                        static_cast<QWidget *>(c.category.subcategories)})
-        w->setEnabled(!byName);
+        w->setEnabled(on && !byName);
     c.category.relation->setEnabled(false);
 }
 
 void StatisticsConditionPanel::updateEnabling() {
-    // A group's tick box (the group box's own) disables everything inside while it is off; the
-    // states set here take effect as soon as it is on.
     m_settlement->setEnabled(m_settlementCheck->isChecked());
     m_audit->setEnabled(m_auditCheck->isChecked());
     updatePartyEnabling(m_customer);
     updatePartyEnabling(m_handler);
 
-    const bool byProduct = m_productRadio->isChecked();
+    const bool on = m_productBox->isChecked();
+    const bool byProduct = on && m_productRadio->isChecked();
     m_pickProduct->setEnabled(byProduct);
     m_productNameCheck->setEnabled(byProduct);
     m_productModelCheck->setEnabled(byProduct);
@@ -277,9 +289,10 @@ void StatisticsConditionPanel::updateEnabling() {
     m_productName->setEnabled(byProduct && m_productNameCheck->isChecked());
     m_productModelRelation->setEnabled(byProduct && m_productModelCheck->isChecked());
     m_productModel->setEnabled(byProduct && m_productModelCheck->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(m_productCategory.path), static_cast<QWidget *>(m_productCategory.pick),
-                       static_cast<QWidget *>(m_productCategory.subcategories)})
-        w->setEnabled(!byProduct);
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_productCategory.path), static_cast<QWidget *>(m_productCategory.pick),
+          static_cast<QWidget *>(m_productCategory.subcategories)})
+        w->setEnabled(on && !m_productRadio->isChecked());
     m_productCategory.relation->setEnabled(false);
 }
 
@@ -309,6 +322,10 @@ void StatisticsConditionPanel::pickCategory(CategoryControls &c) {
     c.path->setText(c.choice.path);
 }
 
+void StatisticsConditionPanel::focusFirstField() {
+    m_period->setFocus();
+}
+
 void StatisticsConditionPanel::trimTexts() {
     for (QLineEdit *edit : {m_customer.name, m_handler.name, m_productName, m_productModel})
         trim(edit);
@@ -332,7 +349,8 @@ StatisticsConditions StatisticsConditionPanel::conditions() const {
     c.to = m_to->date();
     if (m_panels.statuses) {
         if (m_settlementCheck->isChecked())
-            c.settlement = m_settlement->currentIndex() == 0 ? SettlementStatus::Settled : SettlementStatus::Unsettled;
+            c.settlement =
+                m_settlement->currentIndex() == 0 ? SettlementStatus::Settled : SettlementStatus::Unsettled;
         if (m_auditCheck->isChecked())
             c.audit = m_audit->currentIndex() == 0 ? AuditStatus::Audited : AuditStatus::Unaudited;
     }

@@ -53,6 +53,9 @@ public:
     // The enabling rules of the groups, after any tick or radio change.
     void updateEnabling();
 
+    // The focus on the first control, the quick period.
+    void focusFirstField();
+
     QPushButton *produceButton() const { return m_produceButton; }
 
 signals:
