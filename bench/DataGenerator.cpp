@@ -288,14 +288,20 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
                     }
                     const Money discount = rnd.chance(10) ? Money::fromInteger(rnd.between(1, 50)) : Money();
                     const Money due = sum - discount;
-                    const int paidChoice = rnd.below(10);
+                    int paidChoice = rnd.below(10);
+                    const bool shipped = rnd.chance(30);
+                    const bool valid = !rnd.chance(2);
+                    bool audited = rnd.chance(80);
+                    if (o.openDays > 0 && day.daysTo(o.lastDay) > o.openDays) {
+                        // Drawn only then, so that the default mix stays the same data.
+                        const int settled = rnd.below(100);
+                        paidChoice = settled < 94 ? 0 : settled < 98 ? 6 : 9;
+                        audited = !rnd.chance(2);
+                    }
                     const Money paid = paidChoice < 6 ? due
                                        : paidChoice < 8
                                            ? Money::fromInteger((due.units() / Money::UnitsPerOne) / 2)
                                            : Money();
-                    const bool shipped = rnd.chance(30);
-                    const bool valid = !rnd.chance(2);
-                    const bool audited = rnd.chance(80);
                     const QString customer = rnd.pick(customers);
                     const QString time = sqlQuote(stamp.toString("yyyy-MM-dd hh:mm:ss"));
                     if (!w.add(

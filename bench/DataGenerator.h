@@ -16,6 +16,9 @@ struct DataGeneratorOptions {
     int employees = 30;
     int notes = 200000;
     int lines = 1000000; // spread over the notes, 1 to 9 per note on average
+    // Notes more than this many days before lastDay are as a shop's old notes are: nearly all
+    // audited and paid. 0: one mix over the whole period.
+    int openDays = 0;
     QDate firstDay = QDate(2019, 1, 1);
     QDate lastDay = QDate(2025, 12, 31);
     // No note is entered later than this (the moment the data is made, for data that is used at

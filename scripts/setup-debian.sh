@@ -7,8 +7,8 @@ packages=(
     qt6-base-dev qt6-charts-dev libqt6sql6-ibase libqt6svg6 qt6-qpa-plugins
     firebird3.0-server-core libfbclient2 firebird-dev firebird3.0-utils
     libxlsxwriter-dev libqpdf-dev zlib1g-dev libssl-dev libbenchmark-dev
-    fonts-noto-cjk xvfb xauth imagemagick xdotool xlsx2csv poppler-utils
-    breeze-icon-theme
+    fonts-noto-cjk qt6-translations-l10n xvfb xauth imagemagick xdotool xlsx2csv poppler-utils
+    breeze-icon-theme file
 )
 missing=()
 for p in "${packages[@]}"; do

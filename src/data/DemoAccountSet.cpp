@@ -19,6 +19,11 @@ bool DemoAccountSet::wasOffered() {
     return iniReadBool(OfferedKey, Section, appPaths().iniFile, false);
 }
 
+bool DemoAccountSet::isDue() {
+    return !wasOffered() && !QFile::exists(appPaths().dataFolder + folder() + QStringLiteral("/data.mdb")) &&
+           QFile::exists(appPaths().programFolder + QStringLiteral("defzt/data.mdb"));
+}
+
 void DemoAccountSet::listOnFirstStart() {
     if (wasOffered() || !QFile::exists(appPaths().dataFolder + folder() + QStringLiteral("/data.mdb")))
         return;

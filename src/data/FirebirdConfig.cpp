@@ -1,5 +1,9 @@
 #include "FirebirdConfig.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
 QSqlDatabase FirebirdConfig::configure(const QString &connectionName, const QString &path) {
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
@@ -11,4 +15,16 @@ QSqlDatabase FirebirdConfig::configure(const QString &connectionName, const QStr
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_DIALECT=3"));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     return db;
+}
+
+QString FirebirdConfig::useOwnLockFolder() {
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return qEnvironmentVariable("FIREBIRD_LOCK");
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        runtime = QDir::tempPath();
+    const QString folder = runtime + QStringLiteral("/lumora-firebird");
+    QDir().mkpath(folder);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    return folder;
 }

@@ -1,8 +1,11 @@
 #include "GlobalInfo.h"
 
+#include "ProgramFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 AppPaths &appPaths() {
     static AppPaths paths;
@@ -56,12 +59,15 @@ void initAppPaths(const QStringList &arguments) {
     QString home = homeFromArguments(arguments);
     if (home.isEmpty())
         home = qEnvironmentVariable("LUMORA_HOME");
-    if (home.isEmpty())
-        home = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                            : QFileInfo(arguments.value(0)).absolutePath();
+    const QString executableFolder = QCoreApplication::instance()
+                                         ? QCoreApplication::applicationDirPath()
+                                         : QFileInfo(arguments.value(0)).absolutePath();
+    const ProgramFolder::Place place = ProgramFolder::choose(
+        home, executableFolder, QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     AppPaths &paths = appPaths();
     paths.name = ProductName + QStringLiteral("_单机版");
-    paths.programFolder = withSlash(home);
+    paths.programFolder = withSlash(place.folder);
+    paths.sharedFolder = place.sharedFolder;
     paths.dataFolder = paths.programFolder + QStringLiteral("data/");
     paths.settingsFolder = paths.programFolder + QStringLiteral("set/");
     paths.logFile = paths.settingsFolder + QStringLiteral("Log.txt");

@@ -9,6 +9,7 @@
 struct AppPaths {
     QString name;           // product name + "_单机版"
     QString programFolder;  // program folder, with a trailing '/'
+    QString sharedFolder;   // the files the program folder is made from; empty: none (ProgramFolder)
     QString dataFolder;     // programFolder + "data/"
     QString settingsFolder; // programFolder + "set/"
     QString logFile;        // settingsFolder + "Log.txt"
@@ -59,9 +60,11 @@ void setAskOnClose(bool ask);
 // The product name that starts appPaths().name and the window caption.
 inline const QString ProductName = QStringLiteral("Lumora送货单管理助手");
 
-// Fills appPaths(). The program folder is the executable's folder, unless the command line names
-// another with "--home DIR" (or "--home=DIR") or the environment variable LUMORA_HOME does;
-// the command line wins. Tests and benchmarks run each case in a fresh folder this way.
+// Fills appPaths(). The program folder is the one the command line names with "--home DIR" (or
+// "--home=DIR"), else the one the environment variable LUMORA_HOME names; tests and benchmarks
+// run each case in a fresh folder this way. Without either it is the executable's folder, or the
+// user's data folder where the executable's may not be written or the program is installed
+// (ProgramFolder::choose). Touches no file.
 void initAppPaths(const QStringList &arguments);
 // Fills currentAccountSet() for the account set `name` kept in the folder `folderName` under
 // appPaths().dataFolder.

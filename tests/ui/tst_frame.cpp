@@ -94,6 +94,8 @@ private slots:
 
     void sizeMemory_data();
     void sizeMemory();
+    void mainWindowPlace_data();
+    void mainWindowPlace();
     void everyWindowReceivesEveryCommand();
     void twoChildrenOfOneKindGetTwoTabs();
     void refusedAndMissingMenuItems_data();
@@ -176,6 +178,54 @@ void TestFrame::sizeMemory() {
     else
         QCOMPARE(after.readString(QStringLiteral("TestSname"), QStringLiteral("FormWidth")),
                  QStringLiteral("500"));
+}
+
+void TestFrame::mainWindowPlace_data() {
+    QTest::addColumn<QString>("closed"); // how the window closed the time before
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("first start") << "" << true;
+    QTest::newRow("closed in a smaller window") << "normal" << false;
+    QTest::newRow("closed maximised") << "maximised" << true;
+    QTest::newRow("damaged entry") << "damaged" << true;
+}
+
+void TestFrame::mainWindowPlace() {
+    QFETCH(QString, closed);
+    QFETCH(bool, maximised);
+    QTemporaryDir home;
+    initAppPaths({QStringLiteral("lumora"), QStringLiteral("--home"), home.path()});
+    const auto forgetPaths = qScopeGuard([] { appPaths() = AppPaths(); });
+    const QRect normal(120, 90, 1100, 640);
+    if (closed == QLatin1String("damaged")) {
+        QVERIFY(iniWriteString(QStringLiteral("Geometry"), QStringLiteral("FrmZuCuangKou"),
+                               QStringLiteral("@@"), appPaths().iniFile));
+    } else if (!closed.isEmpty()) {
+        MainWindow before(*m_dm, MainWindow::StartUp::Skip);
+        before.setGeometry(normal);
+        before.show();
+        if (closed == QLatin1String("maximised"))
+            before.showMaximized();
+        setAskOnClose(false);
+        QVERIFY(before.close());
+        setAskOnClose(true);
+    }
+
+    MainWindow window(*m_dm, MainWindow::StartUp::Skip);
+    window.showAtLastPlace();
+    QCOMPARE(window.isMaximized(), maximised);
+    if (!closed.isEmpty() && closed != QLatin1String("damaged"))
+        QCOMPARE(window.normalGeometry(), normal);
+
+    // A working window opens maximised in the area, whatever the size of the main window.
+    FormRegistry::add(TestClass, [](QWidget *parent) { return new TestForm(parent); });
+    currentOperator() = operatorWith(QString());
+    FormBase *child = window.createMdiChild(TestClass, 2);
+    QVERIFY(child);
+    QVERIFY(child->mdiSubWindow()->isMaximized());
+    QCOMPARE(child->mdiSubWindow()->geometry(), window.mdiArea()->viewport()->rect());
+    setAskOnClose(false);
+    window.close();
+    setAskOnClose(true);
 }
 
 void TestFrame::everyWindowReceivesEveryCommand() {

@@ -69,6 +69,8 @@ private slots:
     void closeQuestion();
     void chooserCreatesEntersAndDeletes();
     void chooserWithoutAccountSets();
+    void demoMadeAtTheFirstStart_data();
+    void demoMadeAtTheFirstStart();
     void enterInTheChooserActsOnce();
     void backupAndRestoreFromTheMenu();
     void ownPasswordAndClearAllDataFromTheMenu();
@@ -354,6 +356,44 @@ void TestStartUp::chooserWithoutAccountSets() {
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("没有登录的账套")});
     QVERIFY(!chooser.entered());
     chooser.reject();
+}
+
+void TestStartUp::demoMadeAtTheFirstStart_data() {
+    QTest::addColumn<bool>("makes");
+    QTest::newRow("made") << true;
+    QTest::newRow("cannot be made") << false;
+}
+
+void TestStartUp::demoMadeAtTheFirstStart() {
+    QFETCH(bool, makes);
+    // The program's maker stands in with a copy of the template account set, or fails.
+    QStringList asked;
+    const auto maker = [&asked, makes](const QString &folder, QString *error) {
+        asked << folder;
+        *error = QStringLiteral("磁盘已满");
+        return makes && copyFolder(appPaths().programFolder + QStringLiteral("defzt"), folder);
+    };
+    for (int start = 1; start <= 2; ++start) {
+        MainWindow window(*m_dm);
+        window.makeDemoAccountSet = maker;
+        QSignalSpy finished(&window, &MainWindow::startUpFinished);
+        QStringList listed;
+        whenModal(QStringLiteral("FrmZangTaoXuanZe"), [&listed](QWidget *dialog) {
+            const auto &list = static_cast<AccountSetChooser *>(dialog)->list();
+            for (int r = 0; r < list.rowCount(); ++r)
+                listed << list.value(r, QStringLiteral("ztm")).toString();
+            click(dialog, "btn5");
+        });
+        window.show();
+        QVERIFY(finished.wait(20000));
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(listed, makes ? QStringList{QStringLiteral("演示账套")} : QStringList());
+    }
+    // Made once; a failure is logged and the next start tries again.
+    const QString demo = appPaths().dataFolder + QStringLiteral("demo");
+    QCOMPARE(asked, (makes ? QStringList{demo} : QStringList{demo, demo}));
+    QFile log(appPaths().logFile);
+    QCOMPARE(log.open(QIODevice::ReadOnly) && log.readAll().contains("演示账套建立失败：磁盘已满"), !makes);
 }
 
 void TestStartUp::enterInTheChooserActsOnce() {

@@ -11,6 +11,7 @@
 #include "FormRegistry.h"
 #include "FormTabBar.h"
 #include "GlobalInfo.h"
+#include "IniFile.h"
 #include "LoginDialog.h"
 #include "Operator.h"
 #include "OwnPasswordChange.h"
@@ -37,8 +38,12 @@ namespace {
 constexpr int MessagePanelHeight = 45;
 constexpr quint8 NoPermissionTest = 0;
 constexpr qint64 CloseChildFailed = 201010141743;
+constexpr qint64 DemoAccountSetFailed = 201111171200;
 
 const QString EditionText = QStringLiteral("单机版");
+// Where the window was: QWidget::saveGeometry() in base64, in the program-wide INI file.
+const QString PlaceSection = QStringLiteral("FrmZuCuangKou");
+const QString PlaceKey = QStringLiteral("Geometry");
 
 } // namespace
 
@@ -419,11 +424,28 @@ void MainWindow::runStartUp() {
     ProgramSwap::removeLeftover(QCoreApplication::applicationFilePath());
     QDir().mkpath(appPaths().settingsFolder);
     QDir::setCurrent(appPaths().settingsFolder);
-    DemoAccountSet::listOnFirstStart();
     setWindowTitle(appPaths().name + QStringLiteral(" V") + appPaths().version);
 
     if (FormRegistry::contains(QStringLiteral("GraphicMenu")))
         createMdiChild(QStringLiteral("GraphicMenu"), NoPermissionTest);
+
+    if (makeDemoAccountSet && DemoAccountSet::isDue()) {
+        showMessagePanel(QStringLiteral("正在准备演示账套。。。"));
+        menuBar()->setEnabled(false);
+        centralWidget()->setEnabled(false);
+        QString error;
+        // Without it the program works as well; the next start tries again.
+        if (!makeDemoAccountSet(appPaths().dataFolder + DemoAccountSet::folder(), &error))
+            writeErrorLog(QStringLiteral("演示账套建立失败：") + error, appPaths().logFile,
+                          DemoAccountSetFailed);
+        hideMessagePanel();
+        menuBar()->setEnabled(true);
+        centralWidget()->setEnabled(true);
+        // Closed meanwhile (a termination request): no chooser follows.
+        if (m_closing)
+            return;
+    }
+    DemoAccountSet::listOnFirstStart();
 
     {
         AccountSetChooser chooser(m_dm, this);
@@ -553,7 +575,27 @@ void MainWindow::closeEvent(QCloseEvent *event) {
                 return;
             }
     m_closing = true;
+    savePlace();
     m_dm.closeConnections();
     closeChild();
     event->accept();
+}
+
+// Window place ------------------------------------------------------------------------------------
+
+void MainWindow::showAtLastPlace() {
+    const QByteArray place = QByteArray::fromBase64(
+        iniReadString(PlaceKey, PlaceSection, appPaths().iniFile, QString()).toLatin1());
+    // restoreGeometry() moves a place that is off every screen back onto one.
+    if (!place.isEmpty() && restoreGeometry(place))
+        show();
+    else
+        showMaximized();
+}
+
+void MainWindow::savePlace() const {
+    if (appPaths().iniFile.isEmpty() || !isVisible())
+        return;
+    iniWriteString(PlaceKey, PlaceSection, QString::fromLatin1(saveGeometry().toBase64()),
+                   appPaths().iniFile);
 }

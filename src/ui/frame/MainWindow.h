@@ -72,8 +72,16 @@ public:
     // what a second start of the program asks for.
     void bringToFront();
 
+    // Shows the window where and as large as it was when it last closed (kept in the program-wide
+    // INI file); maximised the first time, or when the place it had is no longer on a screen.
+    void showAtLastPlace();
+
     // How a web address is opened (the default browser); tests replace it.
     std::function<bool(const QUrl &)> openUrl;
+    // Makes the demonstration account set in the folder it is given, at the first start of a
+    // program folder (DemoAccountSet::isDue); false with the reason when it could not. Empty: no
+    // demonstration is made (tests that bring their own account sets).
+    std::function<bool(const QString &folder, QString *error)> makeDemoAccountSet;
 
 signals:
     // The start-up has ended: true when the program is ready for work, false when it closes.
@@ -95,6 +103,7 @@ private:
     void openChild(const QString &className, const QString &itemText, quint8 permission);
     bool allowed(quint8 permission, bool modal) const;
     void endWithoutQuestion();
+    void savePlace() const;
     void placeMessagePanel();
 
     void tabChanged(int index);
