@@ -12,6 +12,7 @@
 #include "Operator.h"
 #include "Permissions.h"
 #include "SchemaUpgrade.h"
+#include "StringUtils.h"
 #include "UserVerification.h"
 
 #include <QDir>
@@ -50,6 +51,12 @@ void applySettingsRow(const DataTable &t, int row) {
 
 bool isOne(const QVariant &v) {
     return v.isValid() && !v.isNull() && v.toLongLong() == 1;
+}
+
+const QString SettingsQuery = QStringLiteral("select * from xtsz");
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -137,7 +144,7 @@ void DataModule::closeAccountSetDatabase() {
 
 bool DataModule::loadSystemSettings() {
     VariantArray results;
-    if (!readBinary({QStringLiteral("select * from xtsz")}, results, Permissions::NoneNeeded))
+    if (!readBinary({SettingsQuery}, results, Permissions::NoneNeeded))
         return false;
     DataTable settings;
     DataPacket::load(results.value(0), settings);
@@ -156,6 +163,32 @@ bool DataModule::loadSystemSettings() {
     systemSettings().lookupHintRows = iniReadInteger(QStringLiteral("ShiShiTiShiHangSu"),
                                                      QStringLiteral("sys"), currentAccountSet().iniFile, 10);
     return true;
+}
+
+bool DataModule::saveSystemSettings(const SystemSettings &s, qintptr senderHandle, QString &error) {
+    const QStringList values{QString::number(s.priceDecimals),
+                             QString::number(s.quantityDecimals),
+                             QString::number(s.amountDecimals),
+                             sqlQuote(s.companyName),
+                             sqlQuote(s.companyAddress),
+                             sqlQuote(s.contactPerson),
+                             sqlQuote(s.phone),
+                             sqlQuote(s.fax),
+                             sqlQuote(s.postcode),
+                             sqlQuote(s.website),
+                             sqlQuote(s.email),
+                             flag(s.autoAddProducts),
+                             flag(s.autoAddEmployees),
+                             flag(s.autoAddPartners)};
+    const VariantArray statements{
+        QStringLiteral("delete from xtsz"),
+        QStringLiteral("insert into xtsz(djxsw, slxsw, jexsw, gsm, gsdz, lxr, dh, cz, yb, wz, yj, ZDJXSP, "
+                       "ZDJXYG, ZDJXWLDW) values (") +
+            values.join(u',') + u')'};
+    Command cmd;
+    cmd.messageId = MessageIds::SettingsSaved;
+    cmd.senderHandle = senderHandle;
+    return execute(statements, {SettingsQuery}, error, cmd, Permissions::SystemSettings);
 }
 
 // Reads and writes ----------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+struct SystemSettings;
+
 // The data module: the one owner of the program's three database connections, the read pool
 // and the command queue. Windows never open connections; they build SQL texts and call these
 // operations, which report success as a bool and turn every database error into the fixed
@@ -79,6 +81,11 @@ public:
     // none), then opens the template database, then the lookup-hint settings from section
     // "sys" of the account-set INI file. False when a step failed (its message was shown).
     bool loadSystemSettings();
+    // Stores `settings` (decimals, company texts, automatic adds) as the one row of xtsz under the
+    // permission 系统设置 and publishes 1138 with that row, which every window takes its new
+    // decimals from. False with `error` when refused or failed; systemSettings() is left to the
+    // caller.
+    bool saveSystemSettings(const SystemSettings &settings, qintptr senderHandle, QString &error);
 
     // Reads and writes -----------------------------------------------------------------------
 
