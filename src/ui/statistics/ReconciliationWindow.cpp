@@ -77,19 +77,27 @@ void ReconciliationWindow::formClosing() {
 void ReconciliationWindow::produce() {
     conditionPanel()->trimTexts();
     if (m_reconciliation.produce(*DataModule::instance(), conditionPanel()->conditions(), m_columns))
-        beginRunning([this] { m_reconciliation.cancel(); });
+        started();
 }
 
 void ReconciliationWindow::resort() {
     // Before any statement there is nothing to read again in the new order.
     if (m_reconciliation.resort(*DataModule::instance(), m_columns))
-        beginRunning([this] { m_reconciliation.cancel(); });
+        started();
     else
         m_layout->showSortArrows();
 }
 
+void ReconciliationWindow::started() {
+    // A new order now would replace the statement running by the last one re-sorted.
+    m_layout->setTitleClicksAccepted(false);
+    m_sortButton->setEnabled(false);
+    beginRunning([this] { m_reconciliation.cancel(); });
+}
+
 void ReconciliationWindow::finished(bool ok) {
     endRunning();
+    m_sortButton->setEnabled(true);
     if (ok) {
         showResult();
         return;
@@ -97,6 +105,7 @@ void ReconciliationWindow::finished(bool ok) {
     // The rows on the screen stay in the order they were read in; so do the titles' arrows.
     if (m_reconciliation.current())
         restoreSort(m_shownSort);
+    m_layout->setTitleClicksAccepted(m_rows.rowCount() > 0);
 }
 
 void ReconciliationWindow::showResult() {

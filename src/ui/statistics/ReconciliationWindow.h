@@ -50,6 +50,7 @@ private:
     };
 
     void resort();
+    void started();
     void finished(bool ok);
     void showResult();
     bool requireRows() const;
