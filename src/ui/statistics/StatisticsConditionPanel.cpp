@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,29 +62,42 @@ void trim(QLineEdit *edit) {
 
 StatisticsConditionPanel::StatisticsConditionPanel(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("PnlConditions"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(makePeriod());
+    // The groups scroll where the window is low; "生成报表" stays in sight below them.
+    auto *groups = new QWidget;
+    groups->setObjectName(QStringLiteral("PnlGroups"));
+    auto *column = new QVBoxLayout(groups);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(makePeriod());
     m_statuses = makeStatuses();
-    layout->addWidget(m_statuses);
-    layout->addWidget(makeParty(m_customer, "Customer", QStringLiteral("客户信息"),
+    column->addWidget(m_statuses);
+    column->addWidget(makeParty(m_customer, "Customer", QStringLiteral("客户信息"),
                                 QStringLiteral("客户名称"), QStringLiteral("客户分类"),
                                 QStringLiteral("PartnerList"), QStringLiteral("dwmc"),
                                 QStringLiteral("wldwfl")));
-    layout->addWidget(makeParty(m_handler, "Handler", QStringLiteral("经手人"), QStringLiteral("员工姓名"),
+    column->addWidget(makeParty(m_handler, "Handler", QStringLiteral("经手人"), QStringLiteral("员工姓名"),
                                 QStringLiteral("员工分类"), QStringLiteral("EmployeeList"),
                                 QStringLiteral("ygxm"), QStringLiteral("ygfl")));
-    layout->addWidget(makeProduct());
+    column->addWidget(makeProduct());
+    column->addStretch(1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ScrConditions"));
+    scroll->setWidget(groups);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(groups->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
 
     m_voidedLabel =
         named(new QLabel(QStringLiteral("已作废的单据不列入统计"), this), QStringLiteral("LblVoided"));
     m_voidedLabel->setWordWrap(true);
-    layout->addWidget(m_voidedLabel);
     m_produceButton = named(new QPushButton(QStringLiteral("生成报表"), this), QStringLiteral("BtnProduce"));
     // Enter in any field produces the statement, as the button does.
     m_produceButton->setDefault(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(scroll, 1);
+    layout->addWidget(m_voidedLabel);
     layout->addWidget(m_produceButton);
-    layout->addStretch(1);
     connect(m_produceButton, &QPushButton::clicked, this, &StatisticsConditionPanel::produceRequested);
 
     setPeriodList(QuickPeriod::List::Statistics, QStringLiteral("前1月"));
@@ -140,10 +155,10 @@ void StatisticsConditionPanel::addCategoryRows(QGroupBox *box, QGridLayout *grid
     c.subcategories = named(new QCheckBox(QStringLiteral("含子分类"), box),
                             QStringLiteral("Chk") + prefix + QStringLiteral("Subcategories"));
     grid->addWidget(c.radio, row, 0);
-    grid->addWidget(c.relation, row, 1, 1, 2);
-    grid->addWidget(c.path, row + 1, 0, 1, 2);
-    grid->addWidget(c.pick, row + 1, 2);
-    grid->addWidget(c.subcategories, row + 2, 0, 1, 3);
+    grid->addWidget(c.relation, row, 1);
+    grid->addWidget(c.path, row, 2);
+    grid->addWidget(c.pick, row, 3);
+    grid->addWidget(c.subcategories, row + 1, 2, 1, 2);
     connect(c.radio, &QRadioButton::toggled, this, &StatisticsConditionPanel::updateEnabling);
     connect(c.pick, &QToolButton::clicked, this, [this, &c] { pickCategory(c); });
 }
@@ -163,12 +178,12 @@ QGroupBox *StatisticsConditionPanel::makeParty(PartyControls &c, const char *pre
     c.name = textField(c.box, QStringLiteral("Edt") + p + QStringLiteral("Name"));
     c.pickName = pickButton(c.box, QStringLiteral("Btn") + p + QStringLiteral("Name"));
     grid->addWidget(c.nameRadio, 0, 0);
-    grid->addWidget(c.relation, 0, 1, 1, 2);
-    grid->addWidget(c.name, 1, 0, 1, 2);
-    grid->addWidget(c.pickName, 1, 2);
+    grid->addWidget(c.relation, 0, 1);
+    grid->addWidget(c.name, 0, 2);
+    grid->addWidget(c.pickName, 0, 3);
     c.category.table = categoryTable;
-    addCategoryRows(c.box, grid, 2, p, categoryText, c.category);
-    grid->setColumnStretch(1, 1);
+    addCategoryRows(c.box, grid, 1, p, categoryText, c.category);
+    grid->setColumnStretch(2, 1);
 
     connect(c.box, &QGroupBox::toggled, this, &StatisticsConditionPanel::updateEnabling);
     connect(c.nameRadio, &QRadioButton::toggled, this, &StatisticsConditionPanel::updateEnabling);
@@ -203,11 +218,11 @@ QGroupBox *StatisticsConditionPanel::makeProduct() {
     m_productModel = textField(m_productInner, QStringLiteral("EdtProductModel"));
     inner->addWidget(m_productNameCheck, 0, 0);
     inner->addWidget(m_productNameRelation, 0, 1);
-    inner->addWidget(m_productName, 1, 0, 1, 2);
-    inner->addWidget(m_productModelCheck, 2, 0);
-    inner->addWidget(m_productModelRelation, 2, 1);
-    inner->addWidget(m_productModel, 3, 0, 1, 2);
-    inner->setColumnStretch(1, 1);
+    inner->addWidget(m_productName, 0, 2);
+    inner->addWidget(m_productModelCheck, 1, 0);
+    inner->addWidget(m_productModelRelation, 1, 1);
+    inner->addWidget(m_productModel, 1, 2);
+    inner->setColumnStretch(2, 1);
 
     grid->addWidget(m_productRadio, 0, 0);
     grid->addWidget(m_pickProduct, 0, 2);

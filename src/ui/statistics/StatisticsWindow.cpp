@@ -6,8 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -34,18 +32,9 @@ StatisticsWindow::StatisticsWindow(const QString &caption, QWidget *parent) : Fo
     m_commandBar->addStretch(1);
 
     m_panel = new StatisticsConditionPanel;
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("ScrConditions"));
-    scroll->setWidget(m_panel);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_conditionPage = new QTabWidget;
     m_conditionPage->setObjectName(QStringLiteral("PgcConditions"));
-    m_conditionPage->addTab(scroll, QStringLiteral("查询条件"));
-    // The page is as wide as the panel needs, never cut.
-    m_conditionPage->setMinimumWidth(m_panel->sizeHint().width() +
-                                     scroll->verticalScrollBar()->sizeHint().width() + 12);
+    m_conditionPage->addTab(m_panel, QStringLiteral("查询条件"));
 
     m_toggle = new QToolButton;
     m_toggle->setObjectName(QStringLiteral("BtnHideConditions"));
