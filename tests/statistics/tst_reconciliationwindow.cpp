@@ -282,6 +282,11 @@ void TestReconciliationWindow::refusedOrFailedKeepsTheLastStatement() {
     QCOMPARE(m_session->dialogs().texts(), QStringList{Reconciliation::tooManyRowsMessage()});
     kept();
     QCOMPARE(w->grid()->columnTitle("SPMC"), QString("商品名称"));
+    // Nor does the next statement take the order that failed.
+    w->reconciliation().setMaxRows(Reconciliation::MaxRows);
+    the<QGroupBox>(w.get(), "GrpCustomer")->setChecked(false);
+    produce(*w, QDate(2011, 3, 1), QDate(2011, 3, 31));
+    QCOMPARE(shown(*w), march);
 }
 
 void TestReconciliationWindow::viewsTheNote() {
