@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "Clock.h"
 #include "CommandReceiver.h"
 #include "DataPacket.h"
 #include "DataSet.h"
@@ -8,6 +9,7 @@
 #include "FirebirdError.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
+#include "IndexStatistics.h"
 #include "IniFile.h"
 #include "Operator.h"
 #include "Permissions.h"
@@ -105,13 +107,19 @@ bool DataModule::openAccountSetDatabase() {
     }
     try {
         // An account set of an older program is brought up to this one's schema first.
-        SchemaUpgrade::apply(m_accountSetConnection);
+        SchemaUpgrade::apply(m_accountSetConnection, m_upgradeProgress);
         m_readPool = std::make_unique<ReadPool>(m_accountSetConnection);
     } catch (const FirebirdError &e) {
         m_accountSetConnection.close();
         writeErrorLog(e.message(), appPaths().logFile, ErrorNumbers::SchemaUpgradeFailed);
         showInfo(QStringLiteral("连接到账套数据库失败！"));
         return false;
+    }
+    try {
+        // Plans over a grown account set are only as good as the engine's index statistics.
+        IndexStatistics::recomputeIfDue(m_accountSetConnection, Clock::now());
+    } catch (const FirebirdError &e) {
+        writeErrorLog(e.logText(), appPaths().logFile, ErrorNumbers::IndexStatisticsFailed);
     }
     return true;
 }

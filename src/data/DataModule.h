@@ -4,6 +4,7 @@
 #include "CommandQueue.h"
 #include "FirebirdConnection.h"
 #include "ReadPool.h"
+#include "SchemaUpgrade.h"
 #include "VariantArray.h"
 
 #include <QObject>
@@ -66,6 +67,9 @@ public:
     // to this one's schema (SchemaUpgrade) and renews the read pool. On failure shows
     // "连接到账套数据库失败！" (an upgrade's failure logged under 201111211000), false.
     bool openAccountSetDatabase();
+    // Hears the progress of an upgrade that openAccountSetDatabase() runs (SchemaUpgrade::apply);
+    // a window shows it while an account set of an older program is brought up to date.
+    void setUpgradeProgress(SchemaUpgrade::Progress progress) { m_upgradeProgress = std::move(progress); }
     // (Re)opens currentAccountSet().path + "dymb.mdb", after making appPaths().settingsFolder the current
     // directory (where report work files are looked for). On failure shows the one-instance error box with
     // error number 201104140944 and logs the engine's text, false. (The program has no
@@ -199,5 +203,6 @@ private:
     bool readAll(const VariantArray &sqls, VariantArray &results, quint8 permission, bool asText);
 
     std::unique_ptr<ReadPool> m_readPool;
+    SchemaUpgrade::Progress m_upgradeProgress;
     CommandQueue m_commandQueue;
 };

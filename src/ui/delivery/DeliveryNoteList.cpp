@@ -20,6 +20,7 @@
 #include "Operator.h"
 #include "PageMerge.h"
 #include "Permissions.h"
+#include "SalesSummaries.h"
 #include "SearchPanel.h"
 #include "StringUtils.h"
 
@@ -473,10 +474,14 @@ void DeliveryNoteList::batchSettle() {
     if (dialog.showModalForm() != QDialog::Accepted)
         return;
     QString error;
-    if (dialog.settlement().run(*DataModule::instance(), handle(), error))
+    if (dialog.settlement().run(*DataModule::instance(), handle(), error)) {
+        // Thousands of settled notes leave as many changes of the statistics' sums: folded now,
+        // they do not wait for the next statistic.
+        SalesSummaries::tryFold(DataModule::instance()->accountSetConnection());
         showInfo(QStringLiteral("批量结账成功！"));
-    else
+    } else {
         showInfo(QStringLiteral("批量结账失败！错误：") + error);
+    }
 }
 
 // Merging ------------------------------------------------------------------------------------------
