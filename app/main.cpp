@@ -23,6 +23,7 @@
 #include "SettingsForms.h"
 #include "SingleInstance.h"
 #include "StartPage.h"
+#include "StatisticsForms.h"
 #include "TerminationSignalHandler.h"
 #include "UpdateForms.h"
 
@@ -116,6 +117,7 @@ int main(int argc, char *argv[]) {
     registerMasterDataForms();
     registerPrintingForms();
     registerDeliveryNoteListForms();
+    registerStatisticsForms();
     registerUpdateForms();
 
     auto *dataModule = new DataModule(&app);
