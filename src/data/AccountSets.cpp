@@ -42,6 +42,8 @@ constexpr qint64 SafetyBackupFailed = 201112131440;
 const QString BackupExtension = AccountSetBackup::extension();
 // The folder an account set is made in before it gets its name: not a name the list can hold.
 const QString CreatingSuffix = QStringLiteral(".creating");
+// In the folder of an account set whose list entry the operator deleted.
+const QString DeletedMark = QStringLiteral(".deleted");
 const QString BackupFilter = QStringLiteral("备份文件(*.LumBak)");
 
 QString templateFolder() {
@@ -132,6 +134,7 @@ QStringList AccountSets::removeUnlistedFolders(const QStringList &listedFolders)
         // A folder that still holds an account set stays: a list emptied or replaced by another
         // must not take the notes with it. 建立新的账套 with its folder name lists it again.
         if (!info.isSymLink() && !info.fileName().endsWith(CreatingSuffix) &&
+            !QFileInfo::exists(folder + u'/' + DeletedMark) &&
             AccountSetBackup::holdsAccountSet(folder + QStringLiteral("/data.mdb"))) {
             writeErrorLog(
                 QStringLiteral("账套文件夹 %1 不在账套列表中，但其中有账套数据，未删除").arg(folder),
@@ -266,7 +269,8 @@ bool AccountSets::create(const DetailsDialog &askDetails) {
 
     const QString folder = appPaths().dataFolder + details.folder;
     const QDir existing(folder);
-    if (existing.exists() && AccountSetBackup::holdsAccountSet(folder + QStringLiteral("/data.mdb"))) {
+    if (existing.exists() && !QFileInfo::exists(folder + u'/' + DeletedMark) &&
+        AccountSetBackup::holdsAccountSet(folder + QStringLiteral("/data.mdb"))) {
         // An account set that lost its list entry (the list was replaced or emptied): its notes
         // are listed again, never overwritten by an empty copy.
         if (!askYesNo(QStringLiteral("文件夹：") + details.folder +
@@ -329,11 +333,25 @@ bool AccountSets::remove(const QString &name) {
         return false;
     if (!askYesNo(QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！")))
         return false;
+    QString folder;
     try {
+        FirebirdTransaction transaction(m_dm.settingsConnection(), FirebirdTransaction::Mode::ReadOnly);
+        folder = transaction.query(QStringLiteral("select ztdir from ztlb where ztm = ") + sqlQuote(name))
+                     .value(0, 0)
+                     .toString()
+                     .trimmed();
+        transaction.commit();
         executeOnSettings(QStringLiteral("delete from ztlb where ztm = ") + sqlQuote(name));
     } catch (const FirebirdError &e) {
         showError(QStringLiteral("删除账套失败！"), e.message(), appPaths().logFile, DeleteFailed);
         return false;
+    }
+    // The folder goes at the next list fill; the mark tells it from one whose entry was lost.
+    if (!folder.isEmpty() && QFileInfo(appPaths().dataFolder + folder).isDir()) {
+        QFile mark(appPaths().dataFolder + folder + u'/' + DeletedMark);
+        if (!mark.open(QIODevice::WriteOnly))
+            writeErrorLog(QStringLiteral("cannot mark %1 as deleted").arg(mark.fileName()),
+                          appPaths().logFile, DeleteFailed);
     }
     showInfo(QStringLiteral("删除账套成功！"));
     return true;

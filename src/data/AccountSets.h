@@ -36,7 +36,8 @@ public:
     // Deletes every folder under appPaths().dataFolder whose name (any letter case) is not one of
     // `listedFolders`, with all it holds and without asking: what a deleted list entry leaves
     // behind. A folder whose database still opens as an account set stays (logged) and is
-    // returned: its entry was lost, not deleted, and create() lists it again. Files beside the
+    // returned, unless remove() marked it: its entry was lost, not deleted, and create() lists
+    // it again. Files beside the
     // folders (main.mdb) stay; a symbolic link is removed as a link, never followed. Errors are
     // ignored.
     static QStringList removeUnlistedFolders(const QStringList &listedFolders);
@@ -61,7 +62,7 @@ public:
     // empty text when they may be used; the folder comes back in lower case.
     static QString checkNewAccountSet(NewAccountSet &details);
     // Deletes the list entry of account set `name` after the password and a question; its folder
-    // goes at the next list fill.
+    // is marked as deleted and goes at the next list fill.
     bool remove(const QString &name);
 
     // The statements that empty an account set and leave one operator "默认员工" with every
