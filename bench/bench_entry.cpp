@@ -148,32 +148,39 @@ void EntryOpen(benchmark::State &state) {
 }
 
 // A new note of 20 lines of existing products for the customer who buys most.
-void twentyLineNote(NoteHeader &header, NoteLines &lines) {
+DeliveryNote twentyLineNote() {
     const DataTable products = read("select first 20 spmc, xhgg, dw, dj from spzl order by id");
-    lines = NoteLines(QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"});
+    DeliveryNote note;
+    note.lineFields = QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"};
     Money total;
     for (int r = 0; r < products.rowCount(); ++r) {
-        const Money price = products.value(r, 3).value<Money>();
-        const Money amount = price.times(Money::fromInteger(3), 2);
+        const Money price = products.value(r, 3).value<Money>().roundedHalfAwayFromZero(2);
+        const Money quantity = Money::fromInteger(3);
+        const Money amount = price.times(quantity, 2);
         total += amount;
-        lines.appendRow({products.value(r, 0).toString(), products.value(r, 1).toString(),
-                         products.value(r, 2).toString(), price.toString(2), "3", amount.toString(2)});
+        note.lines << NoteLine{products.value(r, 0).toString(),
+                               products.value(r, 1).toString(),
+                               products.value(r, 2).toString(),
+                               price,
+                               quantity,
+                               amount,
+                               QString()};
     }
+    NoteHeader &header = note.header;
     header.number = QStringLiteral("preview");
     header.businessDate = QDate(2025, 12, 31);
     header.handler = QStringLiteral("默认员工");
     header.customer = g_customer;
-    header.noteAmount = total.toString(2);
+    header.noteAmount = total;
+    return note;
 }
 
 void EntrySave20Lines(benchmark::State &state) {
-    NoteHeader header;
-    NoteLines lines;
-    twentyLineNote(header, lines);
+    const DeliveryNote note = twentyLineNote();
     NoteStore store(*g_dm);
     for (auto _ : state) {
         QString serialKey;
-        if (!store.save(header, lines, serialKey, 1, DataModule::AnyVersion))
+        if (!store.save(note, serialKey, 1, DataModule::AnyVersion, {}))
             state.SkipWithError(qPrintable(g_dialogs->lastMessage().text));
         state.PauseTiming();
         g_dialogs->clear();
@@ -186,12 +193,9 @@ void EntrySave20Lines(benchmark::State &state) {
 // The same note's statements through the save operation alone, without the window's checks:
 // what the checks add, and what the engine's commit costs on this machine.
 void SaveNewDocument20Lines(benchmark::State &state) {
-    NoteHeader header;
-    NoteLines lines;
-    twentyLineNote(header, lines);
     QString error;
     const VariantArray sqls = VariantArray::fromStrings(
-        *NoteStatements::build(header, lines, QString(), QStringLiteral("默认员工"), error));
+        NoteStatements::build(twentyLineNote(), QString(), QStringLiteral("默认员工")));
     const VariantArray followUps{NoteStatements::followUp(QString())};
     for (auto _ : state) {
         Command cmd;
@@ -251,10 +255,7 @@ int main(int argc, char **argv) {
                       " and xhgg = " + sqlQuote(g_model) + " group by wldw order by count(*) desc")
                      .value(0, 0)
                      .toString();
-    NoteHeader header;
-    NoteLines lines;
-    twentyLineNote(header, lines);
-    if (!NoteStore(*g_dm).save(header, lines, g_note20, 1, DataModule::AnyVersion)) {
+    if (!NoteStore(*g_dm).save(twentyLineNote(), g_note20, 1, DataModule::AnyVersion, {})) {
         std::fprintf(stderr, "cannot store a 20-line note: %s\n", qPrintable(dialogs.lastMessage().text));
         return 1;
     }

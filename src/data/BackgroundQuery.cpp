@@ -98,10 +98,17 @@ void BackgroundQuery::start(ReadPool *pool, const QString &sql, int maxRows) {
     m_run = run;
     auto *watcher = new QFutureWatcher<QueryOutcome>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        const QueryOutcome outcome = watcher->result();
+        QueryOutcome outcome = watcher->result();
         watcher->deleteLater();
         if (generation != m_generation)
             return;
+        // A cancel asked for before the outcome arrives wins, even when the reader had already
+        // finished: the caller has given up on these rows.
+        if (m_run && m_run->cancelled.load() && outcome.status != QueryOutcome::Status::Cancelled) {
+            outcome.status = QueryOutcome::Status::Cancelled;
+            outcome.table = DataTable();
+            outcome.error.clear();
+        }
         m_running = false;
         m_run.reset();
         emit finished(outcome);

@@ -7,23 +7,14 @@ AmountDecimals AmountDecimals::fromSettings() {
     return {s.priceDecimals, s.quantityDecimals, s.amountDecimals};
 }
 
-LineAmounts calculateLine(const QString &productName, const QString &price, const QString &quantity,
-                          const AmountDecimals &decimals) {
-    if (productName.trimmed().isEmpty())
-        return {};
-    const std::optional<Money> p = readTypedNumber(price, decimals.price);
-    const std::optional<Money> q = readTypedNumber(quantity, decimals.quantity);
-    LineAmounts line{p ? p->toString(decimals.price) : price, q ? q->toString(decimals.quantity) : quantity,
-                     QString(), !p, !q};
-    if (p && q)
-        line.amount = q->times(*p, decimals.amount).toString(decimals.amount);
-    return line;
+Money lineAmount(const Money &price, const Money &quantity, int amountDecimals) {
+    return quantity.times(price, amountDecimals);
 }
 
-Money sumAmounts(const QStringList &amounts) {
+Money sumAmounts(const QList<Money> &amounts) {
     Money sum;
-    for (const QString &amount : amounts)
-        sum += Money::fromString(amount.trimmed());
+    for (const Money &amount : amounts)
+        sum += amount;
     return sum;
 }
 

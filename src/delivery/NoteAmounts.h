@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Money.h"
-#include "TypedNumber.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 // The decimal places a note is calculated with: unit prices, quantities and amounts.
 struct AmountDecimals {
@@ -14,33 +13,16 @@ struct AmountDecimals {
 
     // As the system settings hold them now.
     static AmountDecimals fromSettings();
+    friend bool operator==(const AmountDecimals &, const AmountDecimals &) = default;
 };
 
-// The price, quantity and amount cells of one line, as the grid shows them, and which of the
-// typed numbers was refused.
-struct LineAmounts {
-    QString price;
-    QString quantity;
-    QString amount;
-    bool priceRefused = false;
-    bool quantityRefused = false;
+// The amount of a line: quantity times price, exact, rounded once (half away from zero) to the
+// amount decimals. The price and the quantity have been read at their own decimals, so 12.346 x 3
+// at 2/2/2 is 12.35 x 3.00 = 37.05. Throws MoneyOverflow when the amount leaves NUMERIC(18,4).
+Money lineAmount(const Money &price, const Money &quantity, int amountDecimals);
 
-    bool refused() const { return priceRefused || quantityRefused; }
-    friend bool operator==(const LineAmounts &, const LineAmounts &) = default;
-};
-
-// The cells of a line after a change: the price rounded to its decimals, the quantity to its
-// decimals, and the amount as their exact product rounded once to the amount decimals, so that
-// 12.346 x 3 at 2/2/2 reads 12.35, 3.00, 37.05. Both are read by readTypedNumber (an empty cell
-// is 0); a cell it refuses keeps its text and the line has no amount. A line without a product
-// name has no price, quantity or amount. Throws MoneyOverflow when the amount leaves
-// NUMERIC(18,4).
-LineAmounts calculateLine(const QString &productName, const QString &price, const QString &quantity,
-                          const AmountDecimals &decimals);
-
-// The exact sum of the amount texts the calculation wrote; empty ones count as 0. Throws
-// MoneyOverflow.
-Money sumAmounts(const QStringList &amounts);
+// The exact sum of line amounts (a line without an amount is left out). Throws MoneyOverflow.
+Money sumAmounts(const QList<Money> &amounts);
 
 // What a refused calculation tells the operator.
 QString amountOverflowMessage();

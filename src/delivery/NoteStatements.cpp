@@ -3,18 +3,15 @@
 #include "DefaultColumnSets.h"
 #include "DocumentNumbering.h"
 #include "GlobalInfo.h"
-#include "NoteAmounts.h"
 #include "StringUtils.h"
-#include "TypedNumber.h"
 
 namespace {
 
 const QString Null = QStringLiteral("null");
 
-// A number as typed, read again and written plain; empty when it is refused.
-QString number(const QString &text, int decimals) {
-    const std::optional<Money> n = readTypedNumber(text, decimals);
-    return n ? n->toPlainString() : QString();
+// A number as stored: rounded to its places, written plain.
+QString number(const Money &value, int decimals) {
+    return value.roundedHalfAwayFromZero(std::max(0, decimals)).toPlainString();
 }
 
 QString flag(bool on) {
@@ -53,60 +50,20 @@ QList<QPair<QString, QString>> headerValues(const NoteHeader &h, const QString &
     };
 }
 
-// The header's typed numbers: caption and text.
-QList<QPair<QString, QString>> headerNumbers(const NoteHeader &h) {
-    return {{QStringLiteral("运费"), h.freight},
-            {QStringLiteral("单据金额"), h.noteAmount},
-            {QStringLiteral("本单已收"), h.received},
-            {QStringLiteral("优惠金额"), h.discount}};
-}
-
-QString notANumber(const QString &caption, const QString &text) {
-    return caption + QStringLiteral("“") + text + QStringLiteral("”不是数字");
-}
-
-// The first number of the note that does not read: its description, or empty.
-QString unreadableNumber(const NoteHeader &header, const NoteLines &lines, const ColumnSet &lineColumns) {
-    const int amount = systemSettings().amountDecimals;
-    for (const auto &[caption, text] : headerNumbers(header))
-        if (!readTypedNumber(text, amount))
-            return notANumber(caption, text);
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        if (!lines.isLine(r))
-            continue;
-        for (const QString &field : lines.fields()) {
-            const int c = lineColumns.indexOfField(field);
-            if (c < 0 || lineColumns.columns[c].type != ColumnType::Decimal)
-                continue;
-            const QString cell = lines.value(r, field);
-            if (!readTypedNumber(cell, std::max(0, lineColumns.columns[c].decimals)))
-                return QStringLiteral("第%1行").arg(r + 1) + notANumber(lineColumns.columns[c].caption, cell);
-        }
-    }
-    return {};
-}
-
-// One line insert; its numbers have been read already.
-void lineInsert(const NoteLines &lines, int row, int lineNumber, const QString &keyLiteral,
-                const ColumnSet &lineColumns, QString &statement) {
+// One line insert: the fields the grid shows, numbers at the places of their columns.
+QString lineInsert(const QStringList &fields, const NoteLine &line, int lineNumber, const QString &keyLiteral,
+                   const ColumnSet &lineColumns) {
     QStringList values{keyLiteral, QString::number(lineNumber)};
-    for (const QString &field : lines.fields()) {
-        const QString cell = lines.value(row, field);
-        const int c = lineColumns.indexOfField(field);
-        if (c >= 0 && lineColumns.columns[c].type == ColumnType::Decimal) {
-            values << number(cell, std::max(0, lineColumns.columns[c].decimals));
+    for (const QString &field : fields) {
+        if (const std::optional<Money> n = line.number(field)) {
+            const int c = lineColumns.indexOfField(field);
+            values << number(*n, c < 0 ? Money::Scale : lineColumns.columns[c].decimals);
         } else {
-            values << NoteStatements::quoteText(cell);
+            values << NoteStatements::quoteText(line.text(field).trimmed());
         }
     }
-    statement = "insert into " + NoteStatements::LineTable + "(lsh, xh, " + lines.fields().join(u',') +
-                ") values (" + values.join(u',') + ')';
-}
-
-ColumnSet noteLineColumns() {
-    ColumnSet columns;
-    defaultNoteLineColumns(columns);
-    return columns;
+    return "insert into " + NoteStatements::LineTable + "(lsh, xh, " + fields.join(u',') + ") values (" +
+           values.join(u',') + ')';
 }
 
 } // namespace
@@ -125,14 +82,11 @@ QString NoteStatements::quoteText(const QString &text) {
     return pieces.join(QLatin1String(" || "));
 }
 
-std::optional<QStringList> NoteStatements::build(const NoteHeader &header, const NoteLines &lines,
-                                                 const QString &serialKey, const QString &operatorName,
-                                                 QString &error) {
-    const ColumnSet lineColumns = noteLineColumns();
-    if (const QString why = unreadableNumber(header, lines, lineColumns); !why.isEmpty()) {
-        error = QStringLiteral("设置sql语句失败！") + why;
-        return std::nullopt;
-    }
+QStringList NoteStatements::build(const DeliveryNote &note, const QString &serialKey,
+                                  const QString &operatorName) {
+    ColumnSet lineColumns;
+    defaultNoteLineColumns(lineColumns);
+    const NoteHeader &header = note.header;
     const bool adding = serialKey.isEmpty();
     const QString key = adding ? sqlQuote(SerialKeyPlaceholder) : sqlQuote(serialKey);
     QList<QPair<QString, QString>> values = headerValues(header, operatorName);
@@ -158,18 +112,10 @@ std::optional<QStringList> NoteStatements::build(const NoteHeader &header, const
     }
 
     int lineNumber = 0;
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        if (!lines.isLine(r))
-            continue;
-        QString statement;
-        lineInsert(lines, r, ++lineNumber, key, lineColumns, statement);
-        statements << statement;
-    }
+    for (const NoteLine &line : note.lines)
+        if (line.isLine())
+            statements << lineInsert(note.lineFields, line, ++lineNumber, key, lineColumns);
     return statements;
-}
-
-bool NoteStatements::numbersRead(const NoteHeader &header, const NoteLines &lines) {
-    return unreadableNumber(header, lines, noteLineColumns()).isEmpty();
 }
 
 QString NoteStatements::headerQuery(const QString &serialKey) {

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "NoteHeader.h"
-#include "NoteLines.h"
+#include "DeliveryNote.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // The statements that store a delivery note: the header row of shdzb and one shdcb row per
 // line, numbered 1..n without gaps. A new note carries the serial-key and number placeholders in
 // its key slots only; whatever the operator typed goes through quoteText, so a 备注 that reads
-// "||L|S|H||" is stored as typed. Every number is read again and written in its plain form.
+// "||L|S|H||" is stored as typed. Every number is rounded to the places of its column and
+// written in its plain form.
 class NoteStatements final {
 public:
     NoteStatements() = delete;
@@ -21,15 +19,9 @@ public:
     static inline const QString LineTable = QStringLiteral("Shdcb");
 
     // The statements of a new note (serialKey empty) or of a changed one: the header insert, or
-    // the header update followed by the delete of the old lines, then the line inserts. Nothing
-    // (and `error` set) when a number does not read: a note is never stored with a number made
-    // up or lines missing.
-    static std::optional<QStringList> build(const NoteHeader &header, const NoteLines &lines,
-                                            const QString &serialKey, const QString &operatorName,
-                                            QString &error);
-    // Whether every typed number of the note reads (readTypedNumber): the header's amounts and
-    // the number cells of its lines. build() refuses a note of which one does not.
-    static bool numbersRead(const NoteHeader &header, const NoteLines &lines);
+    // the header update followed by the delete of the old lines, then the inserts of the rows
+    // with a product name.
+    static QStringList build(const DeliveryNote &note, const QString &serialKey, const QString &operatorName);
     // The query whose row the lists merge after a save: the header as the list shows it.
     static QString followUp(const QString &serialKey);
     // The reads of a stored note: its header and its lines in their order.

@@ -121,6 +121,8 @@ private slots:
     void enterTakesTheTextTyped();
     void numbersAsTyped_data();
     void numbersAsTyped();
+    void unreadableNumberBeforeQuestions_data();
+    void unreadableNumberBeforeQuestions();
     void changedMeanwhileRefused_data();
     void changedMeanwhileRefused();
     void oneWindowPerNote();
@@ -716,6 +718,48 @@ void TestEntryForm::numbersAsTyped() {
                                           {"EdtYiSouJinE", "select yjje from shdzb"},
                                           {"EdtYuSuFeiYon", "select yf from shdzb"}};
     QCOMPARE(m_f->texts(columns[field]), QStringList{stored});
+}
+
+void TestEntryForm::unreadableNumberBeforeQuestions_data() {
+    QTest::addColumn<QString>("field"); // a grid title or an edit
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("quantity") << "数量"
+                              << "abc";
+    QTest::newRow("freight") << "EdtYuSuFeiYon"
+                             << "3469O";
+}
+
+void TestEntryForm::unreadableNumberBeforeQuestions() {
+    // A number that does not read is refused before anything is asked or added: not the
+    // question about the unknown handler, not the unknown customer, carrier or product.
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    SystemSettings &s = systemSettings();
+    s.autoAddEmployees = s.autoAddPartners = s.autoAddProducts = true;
+    IniFile ini(currentAccountSet().iniFile);
+    ini.writeBool("ShdXxSname", "ChkWuLiuXinxiChecked", true);
+    ini.save();
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    const QString counts =
+        "select (select count(*) from ygzl) || ' ' || (select count(*) from wldwzl) || ' ' || "
+        "(select count(*) from spzl) || ' ' || (select count(*) from shdzb) from rdb$database";
+    const QString before = m_f->value(counts).toString();
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    find<QLineEdit>(form, "EdtJinSouRen")->setText("赵六");
+    find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("新客户");
+    find<QLineEdit>(form, "EdtCenYunDanWei")->setText("新物流");
+    grid->setCellText(0, grid->columnOf("商品名称"), "新品");
+    grid->setCellText(0, grid->columnOf("数量"), "1");
+    if (field.startsWith("Edt"))
+        find<QLineEdit>(form, qPrintable(field))->setText(typed);
+    else
+        grid->setCellText(0, grid->columnOf(field), typed);
+    QTest::qWait(20); // a refused cell is told once the change is done with
+    m_f->dialogs->clear();
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"请输入正确的数字类型！"});
+    QVERIFY(form->isVisible());
+    QCOMPARE(m_f->value(counts).toString(), before);
 }
 
 void TestEntryForm::changedMeanwhileRefused_data() {

@@ -1,7 +1,33 @@
-// The amounts of a note's lines and its total: exact, rounded once, refused beyond NUMERIC(18,4).
-#include "NoteAmounts.h"
+// The amounts of a note's lines and its total as the line model calculates them from typed
+// cells: exact, rounded once, refused beyond NUMERIC(18,4).
+#include "NoteLineModel.h"
+
+#include "DefaultColumnSets.h"
 
 #include <QtTest>
+
+namespace {
+
+// A model with the default line columns, calculating with `places`, and `rows` rows.
+std::unique_ptr<NoteLineModel> modelWith(const AmountDecimals &places, int rows) {
+    auto model = std::make_unique<NoteLineModel>();
+    model->setDecimals([places] { return places; });
+    ColumnSet columns;
+    defaultNoteLineColumns(columns);
+    model->setColumns(columns);
+    model->setRowCount(rows);
+    return model;
+}
+
+// Types a line's cells in the order an operator does: the product first.
+void typeLine(NoteLineModel &model, int row, const QString &name, const QString &price,
+              const QString &quantity) {
+    model.setData(model.index(row, model.columnOf("spmc")), name);
+    model.setData(model.index(row, model.columnOf("dj")), price);
+    model.setData(model.index(row, model.columnOf("sl")), quantity);
+}
+
+} // namespace
 
 class TestNoteAmounts : public QObject {
     Q_OBJECT
@@ -107,26 +133,54 @@ void TestNoteAmounts::line() {
     QFETCH(QString, expected);
     const QStringList d = decimals.split(u',');
     const AmountDecimals places{d[0].toInt(), d[1].toInt(), d[2].toInt()};
+    auto model = modelWith(places, 1);
+    QSignalSpy overflows(model.get(), &NoteLineModel::amountOverflowed);
+    typeLine(*model, 0, name, price, quantity);
+    const auto cell = [&model](const char *field) {
+        return model->index(0, model->columnOf(field)).data().toString();
+    };
+    const auto refused = [&model](const char *field) {
+        return model->index(0, model->columnOf(field)).data(NoteLineModel::RefusedRole).toBool();
+    };
     if (expected == u"overflow") {
-        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, calculateLine(name, price, quantity, places));
+        QCOMPARE(overflows.count(), 1);
+        QCOMPARE(cell("je"), QString());
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow,
+                                 lineAmount(model->line(0).price, model->line(0).quantity, places.amount));
         return;
     }
+    QCOMPARE(overflows.count(), 0);
     const QStringList e = expected.split(u'|');
-    const QString refused = e.value(3);
-    QCOMPARE(calculateLine(name, price, quantity, places),
-             (LineAmounts{e[0], e[1], e[2], refused.contains("price"), refused.contains("quantity")}));
+    QCOMPARE(cell("dj"), e[0]);
+    QCOMPARE(cell("sl"), e[1]);
+    QCOMPARE(cell("je"), e[2]);
+    QCOMPARE(refused("dj"), e.value(3).contains("price"));
+    QCOMPARE(refused("sl"), e.value(3).contains("quantity"));
+    // The typed line carries the numbers shown; a refused one keeps the note from being had.
+    QCOMPARE(model->lines().has_value(), e.value(3).isEmpty());
+    if (e.value(3).isEmpty() && !name.trimmed().isEmpty())
+        QCOMPARE(model->line(0).amount, Money::parse(e[2]).value());
 }
 
 void TestNoteAmounts::totalIsExact() {
-    // Ten times 0.10 is 1.00 exactly; empty cells (a line without an amount) count 0.
-    QStringList amounts;
-    for (int i = 0; i < 10; ++i)
-        amounts << "0.10";
-    amounts << ""
-            << "x";
-    QCOMPARE(sumAmounts(amounts).toString(2), QString("1.00"));
-    QCOMPARE(sumAmounts({"-5.55", "5.55"}), Money());
-    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, sumAmounts({"99999999999999.99", "0.01"}));
+    // Ten times 0.10 is 1.00 exactly; a row without an amount (no product, a price that does not
+    // read) counts 0.
+    auto model = modelWith({2, 2, 2}, 12);
+    for (int r = 0; r < 10; ++r)
+        typeLine(*model, r, "螺丝", "0.10", "1");
+    typeLine(*model, 11, "螺母", "x", "1");
+    QCOMPARE(model->total(), Money::parse("1.00"));
+
+    typeLine(*model, 0, "螺丝", "-5.55", "1");
+    typeLine(*model, 1, "螺丝", "5.55", "1");
+    QCOMPARE(model->total(), Money::parse("0.80"));
+    QCOMPARE(sumAmounts({*Money::parse("-5.55"), *Money::parse("5.55")}), Money());
+
+    // Beyond NUMERIC(18,4): no total.
+    typeLine(*model, 2, "螺丝", "99999999999999.99", "1");
+    QVERIFY(!model->total());
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow,
+                             sumAmounts({*Money::parse("99999999999999.99"), *Money::parse("0.01")}));
 }
 
 QTEST_GUILESS_MAIN(TestNoteAmounts)

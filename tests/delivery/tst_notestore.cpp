@@ -4,19 +4,35 @@
 #include "AccountSetFixture.h"
 #include "CommandQueue.h"
 #include "DataPacket.h"
+#include "DialogService.h"
 #include "NoteStore.h"
 #include "SaveErrors.h"
+#include "StringUtils.h"
+#include "TypedNumber.h"
 
 namespace {
 
 const QString PartnerMissing = "往来单位不存在！请检查客户名称或者承运单位是否在往来单位资料中存在！";
 const QString AddHandler = "经手人在员工资料中并不存在，需要加入吗？";
 
-NoteLines gridOf(const QStringList &rows) {
-    NoteLines grid(QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"});
-    for (const QString &row : rows)
-        grid.appendRow(row.split(u'¦'));
-    return grid;
+Money money(const QString &text) {
+    return readTypedNumber(text, Money::Scale).value();
+}
+
+// The note with `header` and grid rows of spmc¦xhgg¦dw¦dj¦sl¦je as typed.
+DeliveryNote noteOf(const NoteHeader &header, const QStringList &rows) {
+    DeliveryNote note{header, {"spmc", "xhgg", "dw", "dj", "sl", "je"}, {}};
+    for (const QString &row : rows) {
+        const QStringList c = row.split(u'¦');
+        note.lines << NoteLine{c.value(0),        c.value(1),        c.value(2), money(c.value(3)),
+                               money(c.value(4)), money(c.value(5)), QString()};
+    }
+    return note;
+}
+
+// The question of a save, asked through the dialog service as the entry window asks it.
+bool ask(const QString &question) {
+    return askYesNo(question);
 }
 
 } // namespace
@@ -61,7 +77,7 @@ NoteHeader TestNoteStore::header() const {
     h.businessDate = QDate(2011, 11, 7);
     h.handler = "默认员工";
     h.customer = "甲公司";
-    h.noteAmount = "15";
+    h.noteAmount = money("15");
     return h;
 }
 
@@ -146,11 +162,6 @@ void TestNoteStore::saveChecks_data() {
         << "1 2 1 0";
     QTest::newRow("zero quantity in row 3") << "lines=螺丝¦M3¦盒¦1¦1¦1,¦¦¦¦¦,螺丝¦M3¦盒¦1¦0¦0" << all << ""
                                             << QStringList{"第3行商品数量不能为0!"} << "1 2 1 0";
-    // A number that does not read is refused before anything is asked or added.
-    QTest::newRow("unreadable quantity refused first") << "handler=王五;lines=螺丝¦M3¦盒¦1¦abc¦0" << all << ""
-                                                       << QStringList{"请输入正确的数字类型！"} << "1 2 1 0";
-    QTest::newRow("unreadable freight refused")
-        << "freight=3469O" << all << "" << QStringList{"请输入正确的数字类型！"} << "1 2 1 0";
     QTest::newRow("grouping commas read") << "received=1,000" << all << "" << saved << "1 2 1 1";
     QTest::newRow("no line") << "lines=¦M3¦盒¦1¦1¦1" << all << "" << QStringList{"至少有一个商品条目！"}
                              << "1 2 1 0";
@@ -185,13 +196,12 @@ void TestNoteStore::saveChecks() {
             h.carrier = value;
         } else if (key == u"lines")
             lines = value.split(u',');
-        else if (key == u"freight")
-            h.freight = value;
         else if (key == u"received")
-            h.received = value;
+            h.received = money(value);
     }
     QString serialKey;
-    const bool stored = NoteStore(*m_f->dm).save(h, gridOf(lines), serialKey, 42, DataModule::AnyVersion);
+    const bool stored =
+        NoteStore(*m_f->dm).save(noteOf(h, lines), serialKey, 42, DataModule::AnyVersion, ask);
     QCOMPARE(m_f->dialogs->texts(), messages);
     QCOMPARE(stored, messages.last() == u"保存成功！");
     QCOMPARE(masterCounts(), counts);
@@ -208,8 +218,8 @@ void TestNoteStore::commandsOfASave() {
     h.handler = "王五";
     m_f->dialogs->queueAnswer(true);
     QString serialKey;
-    QVERIFY(NoteStore(*m_f->dm).save(h, gridOf({"新品¦A¦个¦1¦1¦1", "新品¦B¦个¦1¦1¦1"}), serialKey, 42,
-                                     DataModule::AnyVersion));
+    QVERIFY(NoteStore(*m_f->dm).save(noteOf(h, {"新品¦A¦个¦1¦1¦1", "新品¦B¦个¦1¦1¦1"}), serialKey, 42,
+                                     DataModule::AnyVersion, ask));
 
     // The note first, then each record added on its way, all on behalf of the opener.
     QStringList published;
@@ -242,8 +252,8 @@ void TestNoteStore::addRefusedWithoutPermission() {
     rights[20] = u'0';
     m_f->exec("update ygzl set qx = " + sqlQuote(rights) + " where id = '1'");
     QString serialKey;
-    QVERIFY(NoteStore(*m_f->dm).save(header(), gridOf({"新品¦A¦个¦1¦1¦1"}), serialKey, 42,
-                                     DataModule::AnyVersion));
+    QVERIFY(NoteStore(*m_f->dm).save(noteOf(header(), {"新品¦A¦个¦1¦1¦1"}), serialKey, 42,
+                                     DataModule::AnyVersion, ask));
     QCOMPARE(m_f->dialogs->texts(),
              (QStringList{"添加不存在的商品资料时失败！该操作需要：商品添加 权限", "保存成功！"}));
     QCOMPARE(masterCounts(), QString("1 2 1 1"));
@@ -252,12 +262,13 @@ void TestNoteStore::addRefusedWithoutPermission() {
 void TestNoteStore::changeAndAudit() {
     NoteStore store(*m_f->dm);
     QString serialKey;
-    QVERIFY(store.save(header(), gridOf({"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42, DataModule::AnyVersion));
+    QVERIFY(
+        store.save(noteOf(header(), {"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42, DataModule::AnyVersion, ask));
     const qint64 loaded = m_f->value("select xgcs from shdzb").toLongLong();
     NoteHeader h = header();
     h.remarks = "改";
     QString key = serialKey;
-    QVERIFY(store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42, loaded));
+    QVERIFY(store.save(noteOf(h, {"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42, loaded, ask));
     QCOMPARE(key, serialKey);
     QCOMPARE(m_f->texts("select bz, jsr from shdzb"), QStringList{"改¦默认员工"});
     QCOMPARE(m_f->texts("select xh, sl from shdcb"), QStringList{"1¦20"});
@@ -265,7 +276,7 @@ void TestNoteStore::changeAndAudit() {
     // Saved again from what was read before that save: refused, the stored note stays.
     m_f->dialogs->clear();
     h.remarks = "旧窗口";
-    QVERIFY(!store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦1¦1.5"}), key, 42, loaded));
+    QVERIFY(!store.save(noteOf(h, {"螺丝¦M3¦盒¦1.5¦1¦1.5"}), key, 42, loaded, ask));
     QCOMPARE(m_f->dialogs->texts(), QStringList{"此单据已被修改，请关闭后重新打开再修改！"});
     QCOMPARE(m_f->texts("select bz from shdzb"), QStringList{"改"});
     QCOMPARE(m_f->texts("select xh, sl from shdcb"), QStringList{"1¦20"});
@@ -285,8 +296,8 @@ void TestNoteStore::changeAndAudit() {
     QCOMPARE(row.value(0, "ysh").toInt(), 1);
 
     // An audited note is locked.
-    QVERIFY(!store.save(h, gridOf({"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42,
-                        m_f->value("select xgcs from shdzb").toLongLong()));
+    QVERIFY(!store.save(noteOf(h, {"螺丝¦M3¦盒¦1.5¦20¦30"}), key, 42,
+                        m_f->value("select xgcs from shdzb").toLongLong(), ask));
     QCOMPARE(m_f->dialogs->texts(), QStringList{"保存到数据库失败！此单据已审核，如需修改请先反审本单！"});
 
     // Without 送货单审核 (11): refused with the permission's name.
@@ -300,8 +311,8 @@ void TestNoteStore::numberTakenMeanwhile() {
     m_f->exec("insert into shdzb (lsh, djbh, wldw, jsr, ywrq) values ('L0', 'No-2011110001', '甲公司', "
               "'默认员工', '2011-11-07')");
     QString serialKey;
-    QVERIFY(NoteStore(*m_f->dm).save(header(), gridOf({"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42,
-                                     DataModule::AnyVersion));
+    QVERIFY(NoteStore(*m_f->dm).save(noteOf(header(), {"螺丝¦M3¦盒¦1.5¦10¦15"}), serialKey, 42,
+                                     DataModule::AnyVersion, ask));
     QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！单据编号为：No-2011110002"});
     QCOMPARE(m_f->value("select djbh from shdzb where lsh = " + sqlQuote(serialKey)).toString(),
              QString("No-2011110002"));

@@ -17,6 +17,7 @@
 #include "LookupHint.h"
 #include "NoteAmounts.h"
 #include "NoteFieldLengths.h"
+#include "NoteLineModel.h"
 #include "NoteStatements.h"
 #include "NoteStore.h"
 #include "NumberField.h"
@@ -39,15 +40,11 @@
 
 namespace {
 
-// Grid titles the window works with (captions of the line columns).
-const QString ProductTitle = QStringLiteral("商品名称");
-const QString ModelTitle = QStringLiteral("型号规格");
-const QString PriceTitle = QStringLiteral("单价");
-const QString QuantityTitle = QStringLiteral("数量");
-const QString AmountTitle = QStringLiteral("金额");
-
-// Where a grid cell keeps the refused text the operator was told about.
-constexpr int AnnouncedRole = Qt::UserRole + 1;
+// The line fields the window works with.
+const QString ProductField = QStringLiteral("spmc");
+const QString ModelField = QStringLiteral("xhgg");
+const QString PriceField = QStringLiteral("dj");
+const QString QuantityField = QStringLiteral("sl");
 
 // Stored settings of the window (section "ShdXxSname").
 const QString RowCountKey = QStringLiteral("StrGrd1RowCount");
@@ -59,10 +56,6 @@ const QString LogisticsKey = QStringLiteral("ChkWuLiuXinxiChecked");
 Money moneyOf(const QVariant &value) {
     return value.userType() == qMetaTypeId<Money>() ? value.value<Money>()
                                                     : Money::fromString(value.toString());
-}
-
-QString formatted(const QVariant &value, int decimals) {
-    return moneyOf(value).toString(decimals);
 }
 
 QToolButton *chooserButton(QWidget *parent, const char *name) {
@@ -104,6 +97,26 @@ QLineEdit *DeliveryNoteEntry::addEdit(const char *name, int maxLength) {
 }
 
 void DeliveryNoteEntry::buildControls() {
+    createFields();
+    QWidget *client = clientArea();
+    auto *layout = new QVBoxLayout(client);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
+    layout->addLayout(headerRow());
+    layout->addWidget(customerGroup());
+    layout->addWidget(logisticsGroup());
+    layout->addWidget(remarksGroup());
+    layout->addLayout(gridTools());
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(amountsGroup());
+    addPriceRule();
+    setTabChain();
+    connectFields();
+    connectGrid();
+}
+
+// Every field of the note, before any is laid out.
+void DeliveryNoteEntry::createFields() {
     namespace L = NoteFieldLengths;
     QWidget *client = clientArea();
 
@@ -135,8 +148,10 @@ void DeliveryNoteEntry::buildControls() {
     m_invoice = addEdit("EdtFaPiaoHaoMa", L::InvoiceNumber);
     m_remarks = addEdit("EdtBeiZu", L::Remarks);
 
+    m_lines = new NoteLineModel(this);
     m_grid = new LineItemGrid(client);
     m_grid->setObjectName(QStringLiteral("StrGrd1"));
+    m_grid->setLineModel(m_lines);
     m_grid->setProperty("handlesEnter", true);
     m_noteAmount = addEdit("EdtDanJuJinE", L::Number18);
     m_discount = addEdit("EdtYouHuiJinE", L::Number18);
@@ -146,8 +161,11 @@ void DeliveryNoteEntry::buildControls() {
     m_receivable->setReadOnly(true);
     for (QCheckBox *box : {m_logistics, m_moreInfo})
         box->setFocusPolicy(Qt::ClickFocus);
+}
 
-    // Row 1: number, date, handler, the logistics switch.
+// Row 1: number, date, handler, the logistics switch.
+QGridLayout *DeliveryNoteEntry::headerRow() {
+    QWidget *client = clientArea();
     auto *first = new QGridLayout;
     first->addWidget(makeFieldLabel(client, "lblDjbh", QStringLiteral("单据编号")), 0, 0);
     first->addWidget(m_number, 0, 1);
@@ -158,9 +176,12 @@ void DeliveryNoteEntry::buildControls() {
     first->addWidget(m_logistics, 0, 6);
     for (int c : {1, 3, 5})
         first->setColumnStretch(c, 1);
+    return first;
+}
 
-    // The customer and its delivery details.
-    m_customerGroup = new QGroupBox(client);
+// The customer and its delivery details.
+QGroupBox *DeliveryNoteEntry::customerGroup() {
+    m_customerGroup = new QGroupBox(clientArea());
     m_customerGroup->setObjectName(QStringLiteral("GrpWangLaiDanWei"));
     auto *customer = new QGridLayout(m_customerGroup);
     customer->setContentsMargins(6, 4, 6, 4);
@@ -182,9 +203,12 @@ void DeliveryNoteEntry::buildControls() {
     for (int c : {1, 3, 5})
         customer->setColumnStretch(c, 1);
     m_detailsRow = {addressLabel, m_address, consigneeLabel, m_consignee, phoneLabel, m_consigneePhone};
+    return m_customerGroup;
+}
 
-    // The carrier.
-    m_logisticsGroup = new QGroupBox(client);
+// The carrier.
+QGroupBox *DeliveryNoteEntry::logisticsGroup() {
+    m_logisticsGroup = new QGroupBox(clientArea());
     m_logisticsGroup->setObjectName(QStringLiteral("GrpWuLiu"));
     auto *logistics = new QGridLayout(m_logisticsGroup);
     logistics->setContentsMargins(6, 4, 6, 4);
@@ -206,8 +230,12 @@ void DeliveryNoteEntry::buildControls() {
     for (QLineEdit *e : {m_carrier, m_carrierContact, m_carrierPhone, m_waybill, m_freight})
         e->setMinimumWidth(60);
     m_freight->setText(QStringLiteral("0"));
+    return m_logisticsGroup;
+}
 
-    // Invoice number and remarks.
+// Invoice number and remarks.
+QGroupBox *DeliveryNoteEntry::remarksGroup() {
+    QWidget *client = clientArea();
     auto *notes = new QGroupBox(client);
     notes->setObjectName(QStringLiteral("GrpBeiZu"));
     auto *remarks = new QGridLayout(notes);
@@ -218,8 +246,12 @@ void DeliveryNoteEntry::buildControls() {
     remarks->addWidget(m_remarks, 0, 3);
     remarks->setColumnStretch(1, 1);
     remarks->setColumnStretch(3, 3);
+    return notes;
+}
 
-    // The grid's own small commands, above its row numbers.
+// The grid's own small commands, above its row numbers, and its context menu.
+QHBoxLayout *DeliveryNoteEntry::gridTools() {
+    QWidget *client = clientArea();
     auto *gridTools = new QHBoxLayout;
     gridTools->setSpacing(1);
     const QList<QPair<const char *, QString>> tools = {{"btnLieSheZhi", QStringLiteral(">")},
@@ -248,8 +280,12 @@ void DeliveryNoteEntry::buildControls() {
     m_gridActions = {deleteRow, addRow};
     m_grid->addActions(m_gridActions);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return gridTools;
+}
 
-    // The amounts.
+// The amounts.
+QGroupBox *DeliveryNoteEntry::amountsGroup() {
+    QWidget *client = clientArea();
     auto *amounts = new QGroupBox(client);
     amounts->setObjectName(QStringLiteral("GrpJinE"));
     auto *sums = new QHBoxLayout(amounts);
@@ -263,27 +299,21 @@ void DeliveryNoteEntry::buildControls() {
         sums->addWidget(new QLabel(caption, amounts));
         sums->addWidget(edit, 1);
     }
+    return amounts;
+}
 
-    auto *layout = new QVBoxLayout(client);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(4);
-    layout->addLayout(first);
-    layout->addWidget(m_customerGroup);
-    layout->addWidget(m_logisticsGroup);
-    layout->addWidget(notes);
-    layout->addLayout(gridTools);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(amounts);
-
-    // The price rule, in the bottom bar beside the commands.
+// The price rule, in the bottom bar beside the commands.
+void DeliveryNoteEntry::addPriceRule() {
     m_priceRule = new QComboBox(this);
     m_priceRule->setObjectName(QStringLiteral("CbbZiDonDanJia"));
     m_priceRule->addItems({QStringLiteral("单价为0"), QStringLiteral("预设单价"),
                            QStringLiteral("最后销售价"), QStringLiteral("当前单位最后销售价")});
     bottomBar()->addWidget(new QLabel(QStringLiteral("自动填入单价"), this));
     bottomBar()->addWidget(m_priceRule);
+}
 
-    // Tab order: header, customer, logistics, notes, grid, amounts, then the commands.
+// Header, customer, logistics, notes, grid, amounts, then the commands.
+void DeliveryNoteEntry::setTabChain() {
     const QList<QWidget *> chain = {
         m_number,     m_date,           m_handler,  m_customer,       m_orderNumber,  m_address,
         m_consignee,  m_consigneePhone, m_carrier,  m_carrierContact, m_carrierPhone, m_waybill,
@@ -292,7 +322,9 @@ void DeliveryNoteEntry::buildControls() {
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
     chainCommandsAfter(m_priceRule);
+}
 
+void DeliveryNoteEntry::connectFields() {
     connect(m_handlerButton, &QToolButton::clicked, this, &DeliveryNoteEntry::chooseHandler);
     connect(m_customerButton, &QToolButton::clicked, this, [this] { choosePartner(false); });
     connect(m_carrierButton, &QToolButton::clicked, this, [this] { choosePartner(true); });
@@ -304,29 +336,28 @@ void DeliveryNoteEntry::buildControls() {
     // Typed amounts: the receivable follows the discount as it is typed; on leaving, each shows
     // the number it stands for, or keeps a text that is no number, marked and refused. Entering
     // one selects it, so typing replaces the 0.
-    connect(m_discount, &QLineEdit::textEdited, this, &DeliveryNoteEntry::recalculateTotals);
+    connect(m_discount, &QLineEdit::textEdited, this, &DeliveryNoteEntry::showTotals);
     const auto amountDecimals = [] { return systemSettings().amountDecimals; };
-    for (QLineEdit *edit : {m_freight, m_discount, m_received}) {
+    for (QLineEdit *edit : {m_freight, m_discount, m_received})
         edit->setProperty("selectAllOnFocus", true);
-        m_numberFields << new NumberField(edit, amountDecimals);
-    }
+    m_freightField = new NumberField(m_freight, amountDecimals);
+    m_discountField = new NumberField(m_discount, amountDecimals);
+    m_receivedField = new NumberField(m_received, amountDecimals);
+}
+
+void DeliveryNoteEntry::connectGrid() {
     connect(m_grid, &LineItemGrid::cellTextEdited, this, [this](int, int column, const QString &text) {
         if (isProductColumn(column))
             requestHint(productHint(), m_grid, text);
     });
     connect(m_grid, &LineItemGrid::editButtonClicked, this, [this](int row, int) { chooseProduct(row); });
     connect(m_grid, &LineItemGrid::enterPressed, this, &DeliveryNoteEntry::gridEnterPressed);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { productHint()->dismiss(); });
-    // Every change of a cell, typed, pasted or taken from a chooser, recalculates its line; a
-    // number that does not read is refused where it was typed.
-    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!m_writingCells && item->column() > 0) {
-            recalculateRow(item->row());
-            recalculateTotals();
-            if (m_grid->isCellRefused(item->row(), item->column()))
-                announceRefusedCell(item->row(), item->column());
-        }
-    });
+    connect(m_grid, &LineItemGrid::currentCellChanged, this, [this] { productHint()->dismiss(); });
+    // Every change of a line, typed, pasted or taken from a chooser, recalculates it and the
+    // totals; a number that does not read is refused where it was typed.
+    connect(m_lines, &NoteLineModel::totalChanged, this, &DeliveryNoteEntry::showTotals);
+    connect(m_lines, &NoteLineModel::amountOverflowed, this, [] { showInfo(amountOverflowMessage()); });
+    connect(m_lines, &NoteLineModel::numberRefused, this, &DeliveryNoteEntry::announceRefusedCell);
 }
 
 void DeliveryNoteEntry::initialize() {
@@ -347,7 +378,7 @@ void DeliveryNoteEntry::setUpControls() {
     int rows = ini.readInteger(m_settingsName, RowCountKey, 8);
     if (rows < 2)
         rows = 8;
-    m_grid->setDataRowCount(rows - 1);
+    m_lines->setRowCount(rows - 1);
     int rule = ini.readInteger(m_settingsName, PriceRuleKey, int(PriceRule::Preset));
     if (rule < 0 || rule >= m_priceRule->count())
         rule = int(PriceRule::Preset);
@@ -364,17 +395,19 @@ void DeliveryNoteEntry::setUpControls() {
 void DeliveryNoteEntry::setUpGrid() {
     m_grid->setColumns(m_lineColumns);
     for (int c = 1; c < m_grid->columnCount(); ++c) {
-        const int i = m_lineColumns.indexOfCaption(m_grid->horizontalHeaderItem(c)->text());
-        if (i >= 0)
-            m_grid->setMaxLength(c,
-                                 NoteFieldLengths::lineField(m_lineColumns.columns[i].fieldName.toLower()));
+        m_grid->setMaxLength(c, NoteFieldLengths::lineField(m_lines->field(c)));
         if (isProductColumn(c))
             m_grid->setEditStyle(c, LineItemGrid::EditStyle::Ellipsis);
     }
 }
 
+int DeliveryNoteEntry::column(const QString &field) const {
+    return m_lines->columnOf(field);
+}
+
 bool DeliveryNoteEntry::isProductColumn(int column) const {
-    return column > 0 && (column == m_grid->columnOf(ProductTitle) || column == m_grid->columnOf(ModelTitle));
+    const QString field = m_lines->field(column);
+    return field == ProductField || field == ModelField;
 }
 
 void DeliveryNoteEntry::applyBlocks() {
@@ -390,55 +423,16 @@ void DeliveryNoteEntry::applyBlocks() {
     m_logisticsGroup->setEnabled(logistics);
 }
 
-QString DeliveryNoteEntry::cell(int row, const QString &title) const {
-    const int c = m_grid->columnOf(title);
-    return c < 0 ? QString() : m_grid->cellText(row, c).trimmed();
-}
-
-void DeliveryNoteEntry::writeCell(int row, const QString &title, const QString &text) {
-    const int c = m_grid->columnOf(title);
-    if (c < 0)
-        return;
-    const bool writing = m_writingCells;
-    m_writingCells = true;
-    m_grid->setCellText(row, c, text);
-    m_writingCells = writing;
-}
-
-bool DeliveryNoteEntry::recalculateRow(int row) {
-    try {
-        const LineAmounts a = calculateLine(cell(row, ProductTitle), cell(row, PriceTitle),
-                                            cell(row, QuantityTitle), AmountDecimals::fromSettings());
-        writeCell(row, PriceTitle, a.price);
-        writeCell(row, QuantityTitle, a.quantity);
-        writeCell(row, AmountTitle, a.amount);
-        const bool writing = m_writingCells;
-        m_writingCells = true;
-        for (const auto &[title, refused] :
-             {std::pair{PriceTitle, a.priceRefused}, std::pair{QuantityTitle, a.quantityRefused}})
-            if (const int c = m_grid->columnOf(title); c >= 0)
-                m_grid->setCellRefused(row, c, refused);
-        m_writingCells = writing;
-        return true;
-    } catch (const MoneyOverflow &) {
-        writeCell(row, AmountTitle, QString());
-        showInfo(amountOverflowMessage());
-        return false;
-    }
-}
-
-bool DeliveryNoteEntry::recalculateTotals() {
+bool DeliveryNoteEntry::showTotals() {
     const int decimals = systemSettings().amountDecimals;
-    QStringList amounts;
-    const int c = m_grid->columnOf(AmountTitle);
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        amounts << m_grid->cellText(r, c);
     try {
-        const Money total = sumAmounts(amounts).roundedHalfAwayFromZero(decimals);
-        m_noteAmount->setText(total.toString(decimals));
+        const std::optional<Money> total = m_lines->total();
+        if (!total)
+            throw MoneyOverflow();
+        m_noteAmount->setText(total->toString(decimals));
         // No receivable while the discount is no number.
-        const std::optional<Money> discount = readTypedNumber(m_discount->text(), decimals);
-        m_receivable->setText(discount ? (total - *discount).toString(decimals) : QString());
+        const std::optional<Money> discount = m_discountField->value();
+        m_receivable->setText(discount ? (*total - *discount).toString(decimals) : QString());
         return true;
     } catch (const MoneyOverflow &) {
         showInfo(amountOverflowMessage());
@@ -446,15 +440,15 @@ bool DeliveryNoteEntry::recalculateTotals() {
     }
 }
 
-bool DeliveryNoteEntry::recalculateAll() {
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        if (!recalculateRow(r))
-            return false;
-    return recalculateTotals();
-}
-
-NoteHeader DeliveryNoteEntry::header() const {
-    NoteHeader h;
+std::optional<DeliveryNote> DeliveryNoteEntry::note() const {
+    const std::optional<Money> freight = m_freightField->value(), discount = m_discountField->value(),
+                               received = m_receivedField->value();
+    const std::optional<Money> total = m_lines->total();
+    std::optional<QList<NoteLine>> lines = m_lines->lines();
+    if (!freight || !discount || !received || !total || !lines)
+        return std::nullopt;
+    DeliveryNote note;
+    NoteHeader &h = note.header;
     h.number = m_number->text();
     h.businessDate = m_date->date();
     h.handler = m_handler->text().trimmed();
@@ -469,82 +463,53 @@ NoteHeader DeliveryNoteEntry::header() const {
     h.carrierContact = m_carrierContact->text().trimmed();
     h.carrierPhone = m_carrierPhone->text().trimmed();
     h.waybill = m_waybill->text().trimmed();
-    h.freight = m_freight->text();
+    h.freight = *freight;
     h.invoiceNumber = m_invoice->text().trimmed();
     h.remarks = m_remarks->text().trimmed();
-    h.noteAmount = m_noteAmount->text();
-    h.discount = m_discount->text();
-    h.received = m_received->text();
-    const int decimals = systemSettings().amountDecimals;
-    h.receivedChanged = isAdding() || readTypedNumber(m_received->text(), decimals) !=
-                                          readTypedNumber(m_loadedReceived, decimals);
-    return h;
-}
-
-NoteLines DeliveryNoteEntry::lines() const {
-    QList<int> columns;
-    NoteLines grid = NoteLines::fromGridTitles(m_grid->titles(), m_lineColumns, &columns);
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c : columns)
-            cells << m_grid->cellText(r, c).trimmed();
-        grid.appendRow(cells);
-    }
-    return grid;
+    h.noteAmount = *total;
+    h.discount = *discount;
+    h.received = *received;
+    h.receivedChanged = isAdding() || *received != m_loadedReceived;
+    note.lineFields = m_lines->fields();
+    note.lines = std::move(*lines);
+    return note;
 }
 
 bool DeliveryNoteEntry::loadDocument() {
     DataModule *dm = DataModule::instance();
-    DataTable head, rows;
-    if (!dm || !NoteStore(*dm).load(recordKey(), m_lineColumns, head, rows))
+    const std::optional<NoteStore::StoredNote> stored =
+        dm ? NoteStore(*dm).load(recordKey(), m_lineColumns) : std::nullopt;
+    if (!stored)
         return false;
-    const auto text = [&head](const char *field) { return head.value(0, QLatin1String(field)).toString(); };
-    const int decimals = systemSettings().amountDecimals;
-    m_moreInfo->setChecked(head.value(0, QStringLiteral("wldwxx")).toInt() == 1);
-    m_logistics->setChecked(head.value(0, QStringLiteral("wlxx")).toInt() == 1);
+    const NoteHeader &h = stored->note.header;
+    m_moreInfo->setChecked(h.partnerDetails);
+    m_logistics->setChecked(h.logistics);
     applyBlocks();
-    m_number->setText(text("djbh"));
-    m_date->setDate(head.value(0, QStringLiteral("ywrq")).toDate());
-    m_handler->setText(text("jsr"));
-    m_customer->setText(text("wldw"));
-    m_orderNumber->setText(text("ddh"));
-    m_invoice->setText(text("fphm"));
-    m_remarks->setText(text("bz"));
-    const bool details = m_moreInfo->isChecked(), logistics = m_logistics->isChecked();
-    m_address->setText(details ? text("dfdz") : QString());
-    m_consignee->setText(details ? text("dflxr") : QString());
-    m_consigneePhone->setText(details ? text("dfdh") : QString());
-    m_carrier->setText(logistics ? text("cydw") : QString());
-    m_carrierContact->setText(logistics ? text("cyr") : QString());
-    m_carrierPhone->setText(logistics ? text("cydh") : QString());
-    m_waybill->setText(logistics ? text("ydhm") : QString());
-    m_freight->setText(formatted(head.value(0, QStringLiteral("yf")), decimals));
-    m_noteAmount->setText(formatted(head.value(0, QStringLiteral("djje")), decimals));
-    m_discount->setText(formatted(head.value(0, QStringLiteral("yhje")), decimals));
-    m_receivable->setText(formatted(head.value(0, QStringLiteral("bdys")), decimals));
-    m_received->setText(formatted(head.value(0, QStringLiteral("yjje")), decimals));
-    m_loadedReceived = m_received->text();
-    m_loadedVersion = head.value(0, QStringLiteral("xgcs")).toLongLong();
-
-    if (rows.rowCount() > m_grid->rowCount())
-        m_grid->setDataRowCount(rows.rowCount());
-    const bool writing = m_writingCells;
-    m_writingCells = true;
-    for (int c = 1; c < m_grid->columnCount(); ++c) {
-        const int i = m_lineColumns.indexOfCaption(m_grid->horizontalHeaderItem(c)->text());
-        const int field = i < 0 ? -1 : rows.indexOf(m_lineColumns.columns[i].fieldName);
-        if (field < 0)
-            continue;
-        const ColumnInfo &info = m_lineColumns.columns[i];
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant v = rows.value(r, field);
-            m_grid->setCellText(r, c,
-                                info.type == ColumnType::Decimal && v.isValid()
-                                    ? moneyOf(v).toString(std::max(0, info.decimals))
-                                    : v.toString());
-        }
-    }
-    m_writingCells = writing;
+    m_number->setText(h.number);
+    m_date->setDate(h.businessDate);
+    m_handler->setText(h.handler);
+    m_customer->setText(h.customer);
+    m_orderNumber->setText(h.orderNumber);
+    m_invoice->setText(h.invoiceNumber);
+    m_remarks->setText(h.remarks);
+    m_address->setText(h.deliveryAddress);
+    m_consignee->setText(h.consignee);
+    m_consigneePhone->setText(h.consigneePhone);
+    m_carrier->setText(h.carrier);
+    m_carrierContact->setText(h.carrierContact);
+    m_carrierPhone->setText(h.carrierPhone);
+    m_waybill->setText(h.waybill);
+    // The lines and the amounts as stored: nothing is recalculated before the operator changes a
+    // line.
+    m_lines->setLines(stored->note.lines);
+    const int decimals = systemSettings().amountDecimals;
+    m_freightField->setValue(h.freight);
+    m_noteAmount->setText(h.noteAmount.toString(decimals));
+    m_discountField->setValue(h.discount);
+    m_receivable->setText(stored->receivable.toString(decimals));
+    m_receivedField->setValue(h.received);
+    m_loadedReceived = h.received.roundedHalfAwayFromZero(decimals);
+    m_loadedVersion = stored->version;
     return true;
 }
 
@@ -554,21 +519,20 @@ bool DeliveryNoteEntry::saveDocument() {
     productHint()->dismiss();
     trimAllTexts(clientArea());
     m_number->setText(QString(m_number->text()).remove(u' '));
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        for (int c = 1; c < m_grid->columnCount(); ++c)
-            if (const QString t = m_grid->cellText(r, c); t != t.trimmed())
-                writeCell(r, m_grid->horizontalHeaderItem(c)->text(), t.trimmed());
-    if (!recalculateAll() || !numbersRead())
+    m_lines->trimTexts();
+    if (!m_lines->recalculateAll() || !showTotals() || !numbersRead())
         return false;
     DataModule *dm = DataModule::instance();
-    if (!dm)
+    const std::optional<DeliveryNote> typed = note();
+    if (!dm || !typed)
         return false;
     QString key = isAdding() ? QString() : recordKey();
-    if (!NoteStore(*dm).save(header(), lines(), key, senderHandle(),
-                             isAdding() ? DataModule::AnyVersion : m_loadedVersion))
+    if (!NoteStore(*dm).save(*typed, key, senderHandle(),
+                             isAdding() ? DataModule::AnyVersion : m_loadedVersion,
+                             [](const QString &question) { return askYesNo(question); }))
         return false;
     setRecordKey(key);
-    m_loadedReceived = m_received->text();
+    m_loadedReceived = typed->header.received;
     return true;
 }
 
@@ -592,16 +556,13 @@ void DeliveryNoteEntry::clearForNextDocument() {
     const QDate date = m_date->date();
     clearAllTexts(clientArea());
     m_date->setDate(date);
-    const bool writing = m_writingCells;
-    m_writingCells = true;
-    m_grid->clearCells();
-    m_writingCells = writing;
+    m_lines->clearCells();
     for (QLineEdit *e : {m_freight, m_noteAmount, m_discount, m_receivable, m_received}) {
         e->setText(QStringLiteral("0"));
         setRefusedMark(e, false);
     }
     m_handler->setText(currentOperator().name);
-    m_loadedReceived.clear();
+    m_loadedReceived = Money();
     m_grid->goToCell(0, 1);
     m_customer->setFocus();
 }
@@ -667,7 +628,7 @@ void DeliveryNoteEntry::takeHint(LookupHint *hint) {
         return;
     if (hint == productHint()) {
         takeProduct(m_grid->currentRow(), record);
-        m_grid->goToCell(m_grid->currentRow(), m_grid->columnOf(QuantityTitle));
+        m_grid->goToCell(m_grid->currentRow(), column(QuantityField));
         m_grid->setFocus();
         return;
     }
@@ -697,23 +658,19 @@ void DeliveryNoteEntry::takeProduct(int row, const QVariantMap &record) {
     m_grid->commitEdit();
     ColumnSet products;
     defaultProductColumns(products);
-    const bool writing = m_writingCells;
-    m_writingCells = true;
-    for (int c = 1; c < m_grid->columnCount(); ++c) {
-        const int i = products.indexOfCaption(m_grid->horizontalHeaderItem(c)->text());
-        if (i < 0)
-            continue;
-        const ColumnInfo &info = products.columns[i];
-        const QVariant v = record.value(info.fieldName.toLower());
-        m_grid->setCellText(row, c,
-                            info.type == ColumnType::Decimal
-                                ? (v.isValid() ? moneyOf(v).toString(std::max(0, info.decimals)) : QString())
-                                : v.toString());
+    QList<std::pair<QString, QVariant>> values;
+    for (const ColumnInfo &info : std::as_const(products.columns)) {
+        const QString field = info.fieldName.toLower();
+        const QVariant v = record.value(field);
+        if (info.type != ColumnType::Decimal)
+            values.push_back({field, v.toString()});
+        else if (v.isValid())
+            values.push_back({field, QVariant::fromValue(moneyOf(v))});
+        else
+            values.push_back({field, QVariant()});
     }
-    m_writingCells = writing;
+    m_lines->setLineValues(row, values);
     fillPrice(row);
-    recalculateRow(row);
-    recalculateTotals();
 }
 
 void DeliveryNoteEntry::fillPrice(int row) {
@@ -722,9 +679,10 @@ void DeliveryNoteEntry::fillPrice(int row) {
         return;
     const int index = m_priceRule->currentIndex();
     const PriceRule rule = index < 0 ? PriceRule::Preset : PriceRule(index);
-    const Money price = priceByRule(*dm, rule, cell(row, ProductTitle), cell(row, ModelTitle),
-                                    m_customer->text().trimmed(), Money::fromString(cell(row, PriceTitle)));
-    writeCell(row, PriceTitle, price.toString(systemSettings().priceDecimals));
+    const NoteLine line = m_lines->line(row);
+    const Money price =
+        priceByRule(*dm, rule, line.productName, line.model, m_customer->text().trimmed(), line.price);
+    m_lines->setLineValues(row, {{PriceField, QVariant::fromValue(price)}});
 }
 
 void DeliveryNoteEntry::chooseHandler() {
@@ -755,7 +713,7 @@ void DeliveryNoteEntry::chooseProduct(int row) {
         return;
     takeProduct(row, *record);
     // On to the price or the quantity, whichever comes first.
-    const int price = m_grid->columnOf(PriceTitle), quantity = m_grid->columnOf(QuantityTitle);
+    const int price = column(PriceField), quantity = column(QuantityField);
     m_grid->goToCell(row, price < 0 ? quantity : quantity < 0 ? price : std::min(price, quantity));
     m_grid->setFocus();
 }
@@ -770,8 +728,7 @@ void DeliveryNoteEntry::gridEnterPressed() {
     }
     QPoint next = m_grid->neighbourCell(row, column, true);
     // Past the end of the last line: a new row, so typing flows on.
-    if (!isViewing() && next.y() < row && row == m_grid->rowCount() - 1 &&
-        !cell(row, ProductTitle).isEmpty()) {
+    if (!isViewing() && next.y() < row && row == m_grid->rowCount() - 1 && m_lines->line(row).isLine()) {
         appendRow();
         next = m_grid->neighbourCell(row + 1, 0, true);
     }
@@ -781,15 +738,13 @@ void DeliveryNoteEntry::gridEnterPressed() {
 void DeliveryNoteEntry::appendRow() {
     if (isViewing())
         return;
-    m_grid->insertRow(m_grid->rowCount());
+    m_lines->insertRows(m_lines->rowCount(), 1);
 }
 
 void DeliveryNoteEntry::removeLastRow() {
     // At least two lines stay (three rows with the title row).
-    if (!isViewing() && m_grid->rowCount() > 2) {
-        m_grid->removeRow(m_grid->rowCount() - 1);
-        recalculateTotals();
-    }
+    if (!isViewing() && m_lines->rowCount() > 2)
+        m_lines->removeRows(m_lines->rowCount() - 1, 1);
 }
 
 void DeliveryNoteEntry::deleteCurrentRow() {
@@ -798,15 +753,10 @@ void DeliveryNoteEntry::deleteCurrentRow() {
         return;
     m_grid->commitEdit();
     // The grid keeps one row, so that it can still be typed in.
-    if (m_grid->rowCount() > 1) {
-        m_grid->removeRow(row);
-    } else {
-        const bool writing = m_writingCells;
-        m_writingCells = true;
-        m_grid->clearCells();
-        m_writingCells = writing;
-    }
-    recalculateTotals();
+    if (m_lines->rowCount() > 1)
+        m_lines->removeRows(row, 1);
+    else
+        m_lines->clearCells();
 }
 
 void DeliveryNoteEntry::configureColumns() {
@@ -818,45 +768,33 @@ void DeliveryNoteEntry::configureColumns() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The lines go with the old columns; the grid starts again with the new ones.
-    const bool writing = m_writingCells;
-    m_writingCells = true;
-    m_grid->clearCells();
     setUpGrid();
-    m_writingCells = writing;
-    recalculateTotals();
+    showTotals();
     m_grid->goToCell(0, 1);
 }
 
 // Every typed number reads, in Tab order: the freight, the lines, the discount, the received
 // amount. Otherwise the operator hears why and lands on the first that does not.
 bool DeliveryNoteEntry::numbersRead() {
-    if (!m_numberFields[0]->check())
+    if (!m_freightField->check())
         return false;
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        for (int c = 1; c < m_grid->columnCount(); ++c)
-            if (m_grid->isCellRefused(r, c)) {
-                showInfo(numberRefusalMessage());
-                m_grid->setFocus();
-                m_grid->goToCell(r, c);
-                return false;
-            }
-    return m_numberFields[1]->check() && m_numberFields[2]->check();
-}
-
-void DeliveryNoteEntry::announceRefusedCell(int row, int column) {
-    // After the key that wrote the cell back is done with (Enter, Tab move on), and once per text.
-    QTimer::singleShot(0, this, [this, row, column] {
-        QTableWidgetItem *item = m_grid->item(row, column);
-        if (!item || !isVisible() || !m_grid->isCellRefused(row, column) ||
-            item->data(AnnouncedRole).toString() == item->text())
-            return;
-        const bool writing = m_writingCells;
-        m_writingCells = true;
-        item->setData(AnnouncedRole, item->text());
-        m_writingCells = writing;
+    if (const QModelIndex refused = m_lines->firstRefused(); refused.isValid()) {
         showInfo(numberRefusalMessage());
         m_grid->setFocus();
-        m_grid->goToCell(row, column);
+        m_grid->goToCell(refused.row(), refused.column());
+        return false;
+    }
+    return m_discountField->check() && m_receivedField->check();
+}
+
+void DeliveryNoteEntry::announceRefusedCell(const QModelIndex &index) {
+    // After the key that wrote the cell back is done with (Enter, Tab move on).
+    QTimer::singleShot(0, this, [this, cell = QPersistentModelIndex(index)] {
+        if (!cell.isValid() || !isVisible() || !cell.data(NoteLineModel::RefusedRole).toBool())
+            return;
+        showInfo(numberRefusalMessage());
+        m_grid->setFocus();
+        m_grid->goToCell(cell.row(), cell.column());
     });
 }
 

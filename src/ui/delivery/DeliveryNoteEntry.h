@@ -1,18 +1,22 @@
 #pragma once
 
 #include "ColumnSet.h"
+#include "DeliveryNote.h"
 #include "EntryFormBase.h"
-#include "NoteHeader.h"
-#include "NoteLines.h"
 
 #include <QVariantMap>
 
+#include <optional>
+
 class LineItemGrid;
+class NoteLineModel;
 class NumberField;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -33,9 +37,8 @@ public:
 
     void initialize() override;
 
-    // The note as the window holds it now.
-    NoteHeader header() const;
-    NoteLines lines() const;
+    // The note as the window holds it now; nothing while a typed number does not read.
+    std::optional<DeliveryNote> note() const;
 
 protected:
     void setUpControls() override;
@@ -55,26 +58,34 @@ protected:
     void saveSettings() override;
 
 private:
+    // The window's controls, group by group.
     void buildControls();
+    void createFields();
+    QGridLayout *headerRow();
+    QGroupBox *customerGroup();
+    QGroupBox *logisticsGroup();
+    QGroupBox *remarksGroup();
+    QHBoxLayout *gridTools();
+    QGroupBox *amountsGroup();
+    void addPriceRule();
+    void setTabChain();
+    void connectFields();
+    void connectGrid();
     QLineEdit *addEdit(const char *name, int maxLength);
     void applyBlocks();
     void setUpGrid();
-    // Amounts: one line (after a change), the totals, or everything before a save. False, with a
-    // message, when an amount leaves NUMERIC(18,4).
-    bool recalculateRow(int row);
-    bool recalculateTotals();
-    bool recalculateAll();
+    // Shows the note amount and the receivable of the lines; false, with a message, when the
+    // sum leaves NUMERIC(18,4).
+    bool showTotals();
     bool numbersRead();
-    void announceRefusedCell(int row, int column);
-    void writeCell(int row, const QString &title, const QString &text);
-    QString cell(int row, const QString &title) const;
+    void announceRefusedCell(const QModelIndex &index);
     void fillPrice(int row);
 
     void chooseHandler();
     void choosePartner(bool carrier);
     void chooseProduct(int row);
-    // Takes a product record (by lower-case field name) into a line: every column whose title is
-    // a caption of the product columns, then the price by the rule.
+    // Takes a product record (by lower-case field name) into a line: every field of the product
+    // columns that the line shows, then the price by the rule.
     void takeProduct(int row, const QVariantMap &record);
     void takePartner(const QVariantMap &record, bool carrier);
     void gridEnterPressed();
@@ -82,9 +93,12 @@ private:
     void removeLastRow();
     void deleteCurrentRow();
     void configureColumns();
+    // The column of a line field (lower-case name), or -1.
+    int column(const QString &field) const;
     bool isProductColumn(int column) const;
 
     ColumnSet m_lineColumns;
+    NoteLineModel *m_lines;
     QLineEdit *m_number;
     QDateEdit *m_date;
     QLineEdit *m_handler;
@@ -116,9 +130,10 @@ private:
     QLineEdit *m_receivable;
     QLineEdit *m_received;
     QComboBox *m_priceRule;
-    QString m_loadedReceived;
+    NumberField *m_freightField;
+    NumberField *m_discountField;
+    NumberField *m_receivedField;
+    // 本单已收 as loaded or last saved: a change saves it, an untouched one is left as stored.
+    Money m_loadedReceived;
     qint64 m_loadedVersion = 0;
-    // The freight, the discount, the received amount.
-    QList<NumberField *> m_numberFields;
-    bool m_writingCells = false;
 };

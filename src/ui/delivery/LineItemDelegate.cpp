@@ -2,6 +2,8 @@
 
 #include "CellEditor.h"
 #include "LineItemGrid.h"
+#include "NoteLineModel.h"
+#include "NumberField.h"
 
 #include <QKeyEvent>
 
@@ -13,7 +15,7 @@ QWidget *LineItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     auto *editor = new CellEditor(ellipsis, parent);
     if (const int length = m_grid->maxLength(index.column()); length > 0)
         editor->setMaxLength(length);
-    editor->setAlignment(m_grid->columnAlignment(index.column()) & Qt::AlignHorizontal_Mask);
+    editor->setAlignment(index.data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask);
     m_grid->editorCreated(editor, index.row(), index.column());
     return editor;
 }
@@ -42,8 +44,8 @@ void LineItemDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionV
 void LineItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     if (index.column() != 0) {
-        // Every cell of a column is placed alike, however its item came to be.
-        option->displayAlignment = m_grid->columnAlignment(index.column());
+        if (index.data(NoteLineModel::RefusedRole).toBool())
+            option->backgroundBrush = refusedColor();
         return;
     }
     // The row number, drawn like a title cell.

@@ -4,10 +4,11 @@
 
 class LineItemGrid;
 
-// Draws the row numbers of the line grid's column 0 and makes its editors: a line edit limited
-// to the column's length, with the chooser button in ellipsis columns. It sees the editor's keys
-// first: Enter commits and hands over to the grid, Ctrl+Enter in an ellipsis cell asks for the
-// chooser, Tab and the keys that leave a cell commit and move.
+// Draws the row numbers of the line grid's column 0 like title cells and refused cells marked,
+// and makes its editors: a line edit limited to the column's length, with the chooser button in
+// ellipsis columns. It sees the editor's keys first: Enter commits and hands over to the grid,
+// Ctrl+Enter in an ellipsis cell asks for the chooser, Tab and the keys that leave a cell commit
+// and move.
 class LineItemDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -2,9 +2,8 @@
 
 #include "CellEditor.h"
 #include "ColumnSet.h"
-#include "EntryGridColumns.h"
 #include "LineItemDelegate.h"
-#include "NumberField.h"
+#include "NoteLineModel.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -22,20 +21,9 @@ bool withControl(const QKeyEvent *event) {
     return event->modifiers() & Qt::ControlModifier;
 }
 
-Qt::Alignment alignmentOf(ColumnAlignment alignment) {
-    switch (alignment) {
-    case ColumnAlignment::Left:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    case ColumnAlignment::Right:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-        return Qt::AlignCenter;
-    }
-}
-
 } // namespace
 
-LineItemGrid::LineItemGrid(QWidget *parent) : QTableWidget(parent) {
+LineItemGrid::LineItemGrid(QWidget *parent) : QTableView(parent) {
     setItemDelegate(new LineItemDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -46,88 +34,60 @@ LineItemGrid::LineItemGrid(QWidget *parent) : QTableWidget(parent) {
     verticalHeader()->setDefaultSectionSize(24);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+}
+
+void LineItemGrid::setLineModel(NoteLineModel *model) {
+    m_lines = model;
+    setModel(model);
     // Column 0 is drawn, never visited.
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
-        if (row >= 0 && column == 0 && columnCount() > 1)
-            goToCell(row, 1);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && current.column() == 0 && columnCount() > 1) {
+            goToCell(current.row(), 1);
+            return;
+        }
+        emit currentCellChanged(current.row(), current.column());
     });
 }
 
 void LineItemGrid::setColumns(const ColumnSet &lineColumns) {
-    fillEntryGridColumns(lineColumns, this);
+    m_lines->setColumns(lineColumns);
     m_styles.clear();
     m_maxLengths.clear();
-    m_alignments.clear();
-    m_readOnlyColumns.clear();
-    for (int c = 1; c < columnCount(); ++c) {
-        const int i = lineColumns.indexOfCaption(horizontalHeaderItem(c)->text());
-        if (i < 0)
-            continue;
-        const ColumnInfo &info = lineColumns.columns[i];
-        m_alignments[c] = alignmentOf(info.alignment);
-        if (info.readOnly)
-            m_readOnlyColumns.insert(c);
-    }
-}
-
-QStringList LineItemGrid::titles() const {
-    QStringList out;
-    for (int c = 0; c < columnCount(); ++c)
-        out << (horizontalHeaderItem(c) ? horizontalHeaderItem(c)->text() : QString());
-    return out;
+    const QList<GridColumnState> columns = lineColumns.entryGridColumns();
+    for (int c = 0; c < columns.size() && c < columnCount(); ++c)
+        setColumnWidth(c, columns[c].width);
 }
 
 int LineItemGrid::columnOf(const QString &title) const {
     for (int c = 1; c < columnCount(); ++c)
-        if (horizontalHeaderItem(c) &&
-            horizontalHeaderItem(c)->text().compare(title, Qt::CaseInsensitive) == 0)
+        if (model()->headerData(c, Qt::Horizontal).toString().compare(title, Qt::CaseInsensitive) == 0)
             return c;
     return -1;
 }
 
+int LineItemGrid::columnOfField(const QString &field) const {
+    return m_lines ? m_lines->columnOf(field) : -1;
+}
+
+int LineItemGrid::rowCount() const {
+    return model() ? model()->rowCount() : 0;
+}
+
+int LineItemGrid::columnCount() const {
+    return model() ? model()->columnCount() : 0;
+}
+
 QString LineItemGrid::cellText(int row, int column) const {
-    const QTableWidgetItem *it = item(row, column);
-    return it ? it->text() : QString();
+    return model() ? model()->index(row, column).data().toString() : QString();
 }
 
 void LineItemGrid::setCellText(int row, int column, const QString &text) {
-    if (row < 0 || column < 1 || row >= rowCount() || column >= columnCount())
-        return;
-    QTableWidgetItem *it = item(row, column);
-    if (!it) {
-        if (text.isEmpty())
-            return;
-        it = new QTableWidgetItem;
-        setItem(row, column, it);
-    }
-    it->setText(text);
-}
-
-void LineItemGrid::clearCells() {
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 1; c < columnCount(); ++c)
-            delete takeItem(r, c);
-}
-
-void LineItemGrid::setDataRowCount(int rows) {
-    setRowCount(std::max(1, rows));
-}
-
-void LineItemGrid::setCellRefused(int row, int column, bool refused) {
-    QTableWidgetItem *it = item(row, column);
-    if (!it) {
-        if (!refused)
-            return;
-        it = new QTableWidgetItem;
-        setItem(row, column, it);
-    }
-    if (isCellRefused(row, column) != refused)
-        it->setData(Qt::BackgroundRole, refused ? QVariant(refusedColor()) : QVariant());
+    if (model() && column >= 1)
+        model()->setData(model()->index(row, column), text, Qt::EditRole);
 }
 
 bool LineItemGrid::isCellRefused(int row, int column) const {
-    const QTableWidgetItem *it = item(row, column);
-    return it && it->data(Qt::BackgroundRole).isValid();
+    return model() && model()->index(row, column).data(NoteLineModel::RefusedRole).toBool();
 }
 
 void LineItemGrid::setEditStyle(int column, EditStyle style) {
@@ -135,7 +95,7 @@ void LineItemGrid::setEditStyle(int column, EditStyle style) {
 }
 
 bool LineItemGrid::isColumnEditable(int column) const {
-    return column >= 1 && column < columnCount() && !m_readOnlyColumns.contains(column);
+    return m_lines && m_lines->isEditable(column);
 }
 
 bool LineItemGrid::isNavigable(int column) const {
@@ -186,8 +146,9 @@ void LineItemGrid::goToCell(int row, int column) {
     column = std::max(column, 1);
     if (column >= columnCount())
         return;
-    setCurrentCell(row, column);
-    scrollTo(model()->index(row, column));
+    const QModelIndex index = model()->index(row, column);
+    setCurrentIndex(index);
+    scrollTo(index);
 }
 
 QModelIndex LineItemGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
@@ -196,7 +157,7 @@ QModelIndex LineItemGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
         const QPoint p = neighbourCell(current.row(), current.column(), cursorAction == MoveNext);
         return model()->index(p.y(), p.x());
     }
-    QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
+    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
     if (next.isValid() && next.column() == 0 && columnCount() > 1)
         next = model()->index(next.row(), 1);
     return next;
@@ -205,7 +166,7 @@ QModelIndex LineItemGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
 bool LineItemGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
     if (!m_editingEnabled || !isColumnEditable(index.column()))
         return false;
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 void LineItemGrid::keyPressEvent(QKeyEvent *event) {
@@ -219,7 +180,7 @@ void LineItemGrid::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool LineItemGrid::editorKeyPressed(QKeyEvent *event) {
@@ -248,7 +209,7 @@ bool LineItemGrid::editorKeyPressed(QKeyEvent *event) {
     case Qt::Key_PageDown:
         // Leaves the cell: the grid moves.
         commitEdit();
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         return true;
     default:
         return false;
@@ -278,7 +239,7 @@ void LineItemGrid::inputMethodEvent(QInputMethodEvent *event) {
             return;
         }
     }
-    QTableWidget::inputMethodEvent(event);
+    QTableView::inputMethodEvent(event);
 }
 
 void LineItemGrid::wheelEvent(QWheelEvent *event) {
@@ -304,5 +265,5 @@ void LineItemGrid::mousePressEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }

@@ -2,25 +2,25 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 
 class CellEditor;
 class ColumnSet;
+class NoteLineModel;
 class QLineEdit;
 
-// The editable grid on which the lines of a note are typed. Column 0 is the row-number column:
-// it shows 1, 2, 3 ... whatever it holds and never becomes the current cell. The other columns
-// come from a column set and are found by their titles. Typing starts an editor with the typed
-// character (or the input method's text), F2 starts it with the cell's text, Escape cancels it.
-// Enter writes an open editor back and tells the owner (enterPressed), which decides where to
-// go; Tab moves to the next editable cell, from the end of a row to the next row and from the
-// last row back to the first (the entry window takes Ctrl+Tab to leave the grid). A cell of an "ellipsis"
-// column shows a button in its editor; the button, Ctrl+Enter or a double click in such a cell
-// raises editButtonClicked. Every editor is limited to its column's length. The mouse wheel moves
-// the current cell one row down or up, within the rows. A cell whose typed number was refused
-// is marked until it reads.
-class LineItemGrid final : public QTableWidget {
+// The editable grid on which the lines of a note are typed: a view over a NoteLineModel, which
+// holds the typed values. Column 0 is the row-number column: it shows 1, 2, 3 ... and never
+// becomes the current cell. Typing starts an editor with the typed character (or the input
+// method's text), F2 starts it with the cell's text, Escape cancels it. Enter writes an open
+// editor back and tells the owner (enterPressed), which decides where to go; Tab moves to the
+// next editable cell, from the end of a row to the next row and from the last row back to the
+// first (the entry window takes Ctrl+Tab to leave the grid). A cell of an "ellipsis" column
+// shows a button in its editor; the button, Ctrl+Enter or a double click in such a cell raises
+// editButtonClicked. Every editor is limited to its column's length. The mouse wheel moves the
+// current cell one row down or up, within the rows. A cell whose typed number was refused is
+// marked until it reads.
+class LineItemGrid final : public QTableView {
     Q_OBJECT
 
 public:
@@ -28,27 +28,30 @@ public:
 
     explicit LineItemGrid(QWidget *parent = nullptr);
 
-    // Rebuilds the columns from the line column set: "序号", then every filled-in column, titled
-    // by caption, aligned as the set says; read-only columns (金额) cannot be edited.
-    void setColumns(const ColumnSet &lineColumns);
-    QStringList titles() const;
-    // The column titled `title`, or -1.
-    int columnOf(const QString &title) const;
+    // The model the grid shows and edits; set once, before the columns.
+    void setLineModel(NoteLineModel *model);
+    NoteLineModel *lineModel() const { return m_lines; }
 
+    // Rebuilds the columns from the line column set: "序号", then every filled-in column, titled
+    // by caption, as wide as the set says.
+    void setColumns(const ColumnSet &lineColumns);
+    // The column the operator sees under `title`, or -1 (what a test looks for).
+    int columnOf(const QString &title) const;
+    // The column of a line field (lower-case name), or -1.
+    int columnOfField(const QString &field) const;
+
+    int rowCount() const;
+    int columnCount() const;
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
     QString cellText(int row, int column) const;
+    // Sets a cell as if the operator had typed `text` into it.
     void setCellText(int row, int column, const QString &text);
-    // Clears every cell of the data columns.
-    void clearCells();
-    // Data rows (the title row not counted); at least one.
-    void setDataRowCount(int rows);
-    // The mark of a cell whose typed number was refused.
-    void setCellRefused(int row, int column, bool refused);
     bool isCellRefused(int row, int column) const;
 
     void setEditStyle(int column, EditStyle style);
     EditStyle editStyle(int column) const { return m_styles.value(column, EditStyle::Plain); }
     void setMaxLength(int column, int length) { m_maxLengths[column] = length; }
-    Qt::Alignment columnAlignment(int column) const { return m_alignments.value(column, Qt::AlignCenter); }
     int maxLength(int column) const { return m_maxLengths.value(column, 0); }
     // Whether the operator may type into the column (never column 0 or a read-only column).
     bool isColumnEditable(int column) const;
@@ -73,6 +76,8 @@ signals:
     void editButtonClicked(int row, int column);
     // The operator changed the text of a cell's editor (typing, input method, paste).
     void cellTextEdited(int row, int column, const QString &text);
+    // Another cell became current.
+    void currentCellChanged(int row, int column);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -90,10 +95,9 @@ private:
     void editorCreated(CellEditor *editor, int row, int column);
     bool isNavigable(int column) const;
 
+    NoteLineModel *m_lines = nullptr;
     QHash<int, EditStyle> m_styles;
     QHash<int, int> m_maxLengths;
-    QHash<int, Qt::Alignment> m_alignments;
-    QSet<int> m_readOnlyColumns;
     bool m_editingEnabled = true;
     QPointer<CellEditor> m_editor;
     int m_wheelDelta = 0; // of the notch begun

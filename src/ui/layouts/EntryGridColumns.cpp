@@ -17,14 +17,15 @@ void fillEntryGridColumns(const ColumnSet &cols, QTableWidget *grid) {
     }
 }
 
-QList<GridColumnState> entryGridColumnStates(const QTableWidget *grid) {
+QList<GridColumnState> entryGridColumnStates(const QTableView *grid) {
     QList<GridColumnState> states;
     const QHeaderView *header = grid->horizontalHeader();
+    const QAbstractItemModel *model = grid->model();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
-        const QTableWidgetItem *item = grid->horizontalHeaderItem(logical);
+        const QString title = model ? model->headerData(logical, Qt::Horizontal).toString() : QString();
         const int width = header->isSectionHidden(logical) ? 0 : header->sectionSize(logical);
-        states.append({QString(), item ? item->text() : QString(), width});
+        states.append({QString(), title, width});
     }
     return states;
 }

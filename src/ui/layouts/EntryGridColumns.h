@@ -2,11 +2,12 @@
 
 #include "ColumnSet.h"
 
+class QTableView;
 class QTableWidget;
 
-// The header of an entry grid from a column set: column 0 "序号" (30 wide), then one column per
-// filled-in column, titled by caption. Entry grids find their columns by these titles.
+// The header of an entry grid on a table widget from a column set: column 0 "序号" (30 wide), then
+// one column per filled-in column, titled by caption (ColumnSet::entryGridColumns).
 void fillEntryGridColumns(const ColumnSet &cols, QTableWidget *grid);
 // The entry grid's columns in on-screen order (titles and widths), for
 // ColumnSet::takeOrderAndWidthsFromEntryGrid.
-QList<GridColumnState> entryGridColumnStates(const QTableWidget *grid);
+QList<GridColumnState> entryGridColumnStates(const QTableView *grid);
