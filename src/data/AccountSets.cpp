@@ -131,6 +131,9 @@ QStringList AccountSets::removeUnlistedFolders(const QStringList &listedFolders)
     QStringList kept;
     for (const QString &folder : std::as_const(unlisted)) {
         const QFileInfo info(folder);
+        // A restore cut short may have left the database under its second name only.
+        if (!info.isSymLink())
+            AccountSetBackup::recoverFolder(folder);
         // A folder that still holds an account set stays: a list emptied or replaced by another
         // must not take the notes with it. 建立新的账套 with its folder name lists it again.
         if (!info.isSymLink() && !info.fileName().endsWith(CreatingSuffix) &&
