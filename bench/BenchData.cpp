@@ -1,6 +1,11 @@
 #include "BenchData.h"
 
+#include "FirebirdConnection.h"
+#include "FirebirdError.h"
+#include "SchemaUpgrade.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,6 +24,49 @@ DataGeneratorOptions benchDataOptions(const QString &name) {
     return options;
 }
 
+namespace {
+
+// Makes `file` from the same data set generated for an older schema, where
+// LUMORA_BENCH_UPGRADE_FROM names a folder holding it (<folder>/<name>/data.mdb), through the
+// upgrade an account set of an older program gets: minutes instead of the generation's half
+// hour, and the upgrade's own time measured.
+bool upgradeOlder(const QString &name, const QString &file, QString *error) {
+    const QString older = qEnvironmentVariable("LUMORA_BENCH_UPGRADE_FROM");
+    const QString source = older + u'/' + name + QStringLiteral("/data.mdb");
+    if (older.isEmpty() || !QFile::exists(source))
+        return false;
+    std::fprintf(stderr, "upgrading a copy of %s...\n", qPrintable(source));
+    QDir().mkpath(QFileInfo(file).path());
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part)) {
+        *error = QStringLiteral("cannot copy ") + source;
+        return false;
+    }
+    QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        FirebirdConnection connection;
+        connection.open(part);
+        int lastTenth = -1;
+        SchemaUpgrade::apply(connection, [&](int done, int total) {
+            if (done * 10 / total != lastTenth) {
+                lastTenth = done * 10 / total;
+                std::fprintf(stderr, "  %d/%d after %lld ms\n", done, total, clock.elapsed());
+            }
+        });
+    } catch (const FirebirdError &e) {
+        *error = e.message();
+        QFile::remove(part);
+        return false;
+    }
+    std::fprintf(stderr, "upgraded in %lld ms\n", clock.elapsed());
+    return QFile::rename(part, file);
+}
+
+} // namespace
+
 QString benchAccountSet(const QString &name, QString *error) {
     QString folder = QStringLiteral(LUMORA_BUILD_DIR "/bench-data/") + name;
     if (name == NotesDataSet)
@@ -31,6 +79,8 @@ QString benchAccountSet(const QString &name, QString *error) {
         std::fprintf(stderr, "%s predates the schema: ", qPrintable(file));
         QFile::remove(file);
     }
+    if (!QFile::exists(file) && upgradeOlder(name, file, error))
+        return folder + u'/';
     if (!QFile::exists(file)) {
         std::fprintf(stderr, "generating %s...\n", qPrintable(file));
         QDir().mkpath(folder);
@@ -64,7 +114,8 @@ bool copyWritable(const QString &from, const QString &to, QString *error) {
 
 } // namespace
 
-bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets, QString *error) {
+bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets,
+                   QString *error) {
     const QDir dir(home);
     dir.mkpath(QStringLiteral("set"));
     dir.mkpath(QStringLiteral("data"));
@@ -78,8 +129,8 @@ bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>>
         const QString target = dir.filePath(QStringLiteral("data/") + folder + u'/');
         dir.mkpath(target);
         if (!copyWritable(source + QStringLiteral("data.mdb"), target + QStringLiteral("data.mdb"), error) ||
-            !copyWritable(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"), target + QStringLiteral("dymb.mdb"),
-                          error))
+            !copyWritable(QStringLiteral(LUMORA_BIN_DIR "/defzt/dymb.mdb"),
+                          target + QStringLiteral("dymb.mdb"), error))
             return false;
     }
     return true;

@@ -21,7 +21,9 @@ DataGeneratorOptions benchDataOptions(const QString &name);
 
 // The folder (with a trailing '/') of the generated account set `name`, made now when it does
 // not exist yet; the environment variable LUMORA_BENCH_DATA names another folder for the
-// default set. Empty, with `error` set, when it cannot be made.
+// default set. Where LUMORA_BENCH_UPGRADE_FROM names a folder with the same set generated for an
+// older schema (<folder>/<name>/data.mdb), a copy of that is upgraded instead (timed). Empty,
+// with `error` set, when it cannot be made.
 QString benchAccountSet(const QString &name, QString *error);
 
 // Lays out a program folder at `home` for a benchmark that writes: the account-set list and, for
@@ -30,4 +32,5 @@ QString benchAccountSet(const QString &name, QString *error);
 //
 //     QTemporaryDir home;
 //     if (!makeBenchHome(home.path(), {{LargeMasterDataSet, "bench"}}, &error)) ...
-bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets, QString *error);
+bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets,
+                   QString *error);

@@ -1,7 +1,12 @@
 #include "DataGenerator.h"
 
+#include "Clock.h"
 #include "FirebirdConfig.h"
+#include "FirebirdConnection.h"
+#include "FirebirdError.h"
+#include "IndexStatistics.h"
 #include "Money.h"
+#include "SalesSummaries.h"
 #include "StringUtils.h"
 
 #include <QDateTime>
@@ -128,6 +133,22 @@ QString values(const QStringList &items) {
 
 QString nullable(const QString &text) {
     return text.isEmpty() ? QStringLiteral("null") : sqlQuote(text);
+}
+
+// The sales statistics' sums made once from the notes rather than from a million waiting
+// changes, and the index statistics of the grown tables.
+bool finishBulkWork(const QString &dataFile, QString *error) {
+    try {
+        FirebirdConnection connection;
+        connection.open(dataFile);
+        SalesSummaries::rebuild(connection);
+        IndexStatistics::recompute(connection, Clock::now());
+    } catch (const FirebirdError &e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -347,5 +368,7 @@ bool GenerateAccountSetData(const QString &dataFile, const DataGeneratorOptions 
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
+    if (ok)
+        ok = finishBulkWork(dataFile, error);
     return ok;
 }

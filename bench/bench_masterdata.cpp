@@ -130,9 +130,6 @@ void collectOldVersions(FirebirdTransaction &t, const QString &where) {
 
 void PartnerRename(benchmark::State &state) {
     const bool recategorise = state.range(0) == 1;
-    ColumnSet columns;
-    defaultPartnerColumns(columns);
-    const QString selectBack = columns.selectClause() + QStringLiteral(" from wldwzl");
     MasterDataStore store(*g_dm, 0);
     // Counted over the repetitions, so that each rename changes the name; an even number of them
     // leaves the partner under its own name for re-categorising.
@@ -142,11 +139,11 @@ void PartnerRename(benchmark::State &state) {
         ++turn;
         MasterDataStore::Values values;
         if (recategorise)
-            values = {{QStringLiteral("lbbh"), sqlQuote(g_categories[turn % g_categories.size()])}};
+            values = {{QStringLiteral("lbbh"), g_categories[turn % g_categories.size()]}};
         else
-            values = {{QStringLiteral("dwmc"), sqlQuote(turn % 2 ? RenamedPartner : g_partnerName)}};
-        const MasterDataStore::Outcome done = store.changeRecord(
-            QStringLiteral("wldwzl"), g_partnerId, values, selectBack, Permissions::PartnerChange);
+            values = {{QStringLiteral("dwmc"), turn % 2 ? RenamedPartner : g_partnerName}};
+        const MasterDataStore::Outcome done =
+            store.changeRecord(MasterDataTables::partners(), g_partnerId, values, Permissions::PartnerChange);
         if (!done.ok)
             state.SkipWithError(qPrintable(done.message));
         state.PauseTiming();

@@ -21,7 +21,7 @@ create exception ctrlmembercannotdelete 'CtrlMemberCanNotDelete: an operator can
 create table ztbb (
     bbh integer not null
 );
-insert into ztbb (bbh) values (1);
+insert into ztbb (bbh) values (2);
 
 -- System settings and numbering ---------------------------------------------------------
 
@@ -203,6 +203,19 @@ create index idx_shdzb_jsr on shdzb (jsr);
 create index idx_shdzb_wldwlbbh on shdzb (wldwlbbh);
 create index idx_shdzb_jsrlbbh on shdzb (jsrlbbh);
 
+-- Every product name and model the lines have used, numbered: the monthly product totals of
+-- the sales statistics (spyhz) are kept by this number, which a line carries in spzdid. Entries
+-- are added by the line trigger and never change or go (a product renamed in spzl leaves its
+-- old lines, and their entry, as they were). A line without a product name has its own entries.
+create table spzd (
+    id   integer not null,
+    spmc varchar(100),
+    xhgg varchar(100) default '' not null,
+    constraint pk_spzd primary key (id)
+);
+create unique index unq_spzd_spmc_xhgg on spzd (spmc, xhgg);
+create sequence gen_spzd;
+
 -- The lines go with their note. Every column after bz is kept by triggers from the note and
 -- the product, so that line statistics need no join.
 create table shdcb (
@@ -225,6 +238,7 @@ create table shdcb (
     wldwlbbh varchar(17),
     jsrlbbh  varchar(17),
     splbbh   varchar(17),
+    spzdid   integer,
     constraint pk_shdcb primary key (lsh, xh),
     constraint fk_shdcb_lsh foreign key (lsh) references shdzb (lsh) on delete cascade on update cascade
 );
@@ -351,6 +365,16 @@ begin
     begin
         new.splbbh = null;
         select lbbh from spzl where spmc = new.spmc and xhgg = new.xhgg into new.splbbh;
+        new.spzdid = null;
+        select id from spzd where spmc is not distinct from new.spmc and xhgg = new.xhgg into new.spzdid;
+        if (new.spzdid is null) then
+        begin
+            new.spzdid = next value for gen_spzd;
+            insert into spzd (id, spmc, xhgg) values (new.spzdid, new.spmc, new.xhgg);
+            -- Another transaction entered the same product at the same time: use its entry.
+            when gdscode unique_key_violation do
+                select id from spzd where spmc = new.spmc and xhgg = new.xhgg into new.spzdid;
+        end
     end
 end^
 
@@ -715,3 +739,246 @@ create index idx_shdzb_dfdz_lsh on shdzb (dfdz, lsh);
 create descending index idx_shdzb_dfdz_lsh_desc on shdzb (dfdz, lsh);
 create index idx_shdzb_bz_lsh on shdzb (bz, lsh);
 create descending index idx_shdzb_bz_lsh_desc on shdzb (bz, lsh);
+
+-- Sales statistics ----------------------------------------------------------------------------
+-- The sales statistics sum the valid notes (bds: how many, djje, yhje, yjje, yf) and their lines
+-- (mxs: how many, sl, je) by day, month, year, customer, handler and product. Over years of
+-- notes the sums of the raw rows take seconds; these tables hold them by day (rhz) and by month
+-- and customer (khyhz), handler (jsryhz) and product (spyhz), so that a statistic over a period
+-- alone adds up a few thousand rows. A customer or handler is kept by the name the notes carry
+-- (null where a note has none), a product by its number in spzd; a month by its first day.
+--
+-- The triggers never update these sums: every change of a valid note or line appends its
+-- difference to hzbd (the old values taken away, the new ones added), so that saving a note or
+-- settling thousands of them writes only new rows and two writers never wait for one total.
+-- hzhb folds those rows into the sums, in a short snapshot transaction before a statistic reads
+-- them and after a batch settlement; hzcj rebuilds the sums of whole months from the notes.
+
+create table hzbd (
+    ywrq   date not null,
+    wldw   varchar(100),
+    jsr    varchar(20),
+    spzdid integer,
+    bds    integer default 0 not null,
+    mxs    integer default 0 not null,
+    djje   numeric(18,4) default 0 not null,
+    yhje   numeric(18,4) default 0 not null,
+    yjje   numeric(18,4) default 0 not null,
+    yf     numeric(18,4) default 0 not null,
+    sl     numeric(18,4) default 0 not null,
+    je     numeric(18,4) default 0 not null
+);
+
+create table rhz (
+    ywrq date not null,
+    bds  integer default 0 not null,
+    mxs  integer default 0 not null,
+    djje numeric(18,4) default 0 not null,
+    yhje numeric(18,4) default 0 not null,
+    yjje numeric(18,4) default 0 not null,
+    yf   numeric(18,4) default 0 not null,
+    sl   numeric(18,4) default 0 not null,
+    je   numeric(18,4) default 0 not null,
+    constraint pk_rhz primary key (ywrq)
+);
+
+create table khyhz (
+    ny   date not null,
+    wldw varchar(100),
+    bds  integer default 0 not null,
+    mxs  integer default 0 not null,
+    djje numeric(18,4) default 0 not null,
+    yhje numeric(18,4) default 0 not null,
+    yjje numeric(18,4) default 0 not null,
+    yf   numeric(18,4) default 0 not null,
+    sl   numeric(18,4) default 0 not null,
+    je   numeric(18,4) default 0 not null
+);
+create unique index unq_khyhz_ny_wldw on khyhz (ny, wldw);
+
+create table jsryhz (
+    ny   date not null,
+    jsr  varchar(20),
+    bds  integer default 0 not null,
+    mxs  integer default 0 not null,
+    djje numeric(18,4) default 0 not null,
+    yhje numeric(18,4) default 0 not null,
+    yjje numeric(18,4) default 0 not null,
+    yf   numeric(18,4) default 0 not null,
+    sl   numeric(18,4) default 0 not null,
+    je   numeric(18,4) default 0 not null
+);
+create unique index unq_jsryhz_ny_jsr on jsryhz (ny, jsr);
+
+create table spyhz (
+    ny     date not null,
+    spzdid integer not null,
+    mxs    integer default 0 not null,
+    sl     numeric(18,4) default 0 not null,
+    je     numeric(18,4) default 0 not null,
+    constraint pk_spyhz primary key (ny, spzdid)
+);
+
+-- When the engine's index statistics were last recomputed (one row): indexes made on empty
+-- tables keep the selectivity of an empty table until then, and plans are chosen blind.
+create table sytj (
+    rq timestamp not null
+);
+
+set term ^ ;
+
+create trigger shdzb_hz for shdzb after insert or update or delete position 10 as
+begin
+    if (updating and new.yx is not distinct from old.yx and new.ywrq is not distinct from old.ywrq
+        and new.wldw is not distinct from old.wldw and new.jsr is not distinct from old.jsr
+        and new.djje is not distinct from old.djje and new.yhje is not distinct from old.yhje
+        and new.yjje is not distinct from old.yjje and new.yf is not distinct from old.yf) then
+        exit;
+    if (not inserting and old.yx = 1 and old.ywrq is not null) then
+        insert into hzbd (ywrq, wldw, jsr, bds, djje, yhje, yjje, yf)
+        values (old.ywrq, old.wldw, old.jsr, -1, -coalesce(old.djje, 0), -coalesce(old.yhje, 0),
+                -coalesce(old.yjje, 0), -coalesce(old.yf, 0));
+    if (not deleting and new.yx = 1 and new.ywrq is not null) then
+        insert into hzbd (ywrq, wldw, jsr, bds, djje, yhje, yjje, yf)
+        values (new.ywrq, new.wldw, new.jsr, 1, coalesce(new.djje, 0), coalesce(new.yhje, 0),
+                coalesce(new.yjje, 0), coalesce(new.yf, 0));
+end^
+
+create trigger shdcb_hz for shdcb after insert or update or delete position 10 as
+begin
+    if (updating and new.yx is not distinct from old.yx and new.ywrq is not distinct from old.ywrq
+        and new.wldw is not distinct from old.wldw and new.jsr is not distinct from old.jsr
+        and new.spzdid is not distinct from old.spzdid and new.sl is not distinct from old.sl
+        and new.je is not distinct from old.je) then
+        exit;
+    if (not inserting and old.yx = 1 and old.ywrq is not null) then
+        insert into hzbd (ywrq, wldw, jsr, spzdid, mxs, sl, je)
+        values (old.ywrq, old.wldw, old.jsr, old.spzdid, -1, -coalesce(old.sl, 0), -coalesce(old.je, 0));
+    if (not deleting and new.yx = 1 and new.ywrq is not null) then
+        insert into hzbd (ywrq, wldw, jsr, spzdid, mxs, sl, je)
+        values (new.ywrq, new.wldw, new.jsr, new.spzdid, 1, coalesce(new.sl, 0), coalesce(new.je, 0));
+end^
+
+-- Folds the differences into the sums. Run in a snapshot transaction: the rows it deletes are
+-- then exactly the rows it added up, whatever other transactions append meanwhile. A sum whose
+-- counts come to zero has nothing left in it and goes.
+create procedure hzhb
+as
+begin
+    merge into rhz t
+    using (select ywrq, sum(bds) bds, sum(mxs) mxs, sum(djje) djje, sum(yhje) yhje, sum(yjje) yjje,
+                  sum(yf) yf, sum(sl) sl, sum(je) je
+           from hzbd group by ywrq) s
+    on t.ywrq = s.ywrq
+    when matched and t.bds + s.bds = 0 and t.mxs + s.mxs = 0 then delete
+    when matched then
+        update set bds = t.bds + s.bds, mxs = t.mxs + s.mxs, djje = t.djje + s.djje,
+                   yhje = t.yhje + s.yhje, yjje = t.yjje + s.yjje, yf = t.yf + s.yf,
+                   sl = t.sl + s.sl, je = t.je + s.je
+    when not matched and (s.bds <> 0 or s.mxs <> 0) then
+        insert (ywrq, bds, mxs, djje, yhje, yjje, yf, sl, je)
+        values (s.ywrq, s.bds, s.mxs, s.djje, s.yhje, s.yjje, s.yf, s.sl, s.je);
+
+    merge into khyhz t
+    using (select ny, wldw, sum(bds) bds, sum(mxs) mxs, sum(djje) djje, sum(yhje) yhje,
+                  sum(yjje) yjje, sum(yf) yf, sum(sl) sl, sum(je) je
+           from (select dateadd(1 - extract(day from ywrq) day to ywrq) ny, d.* from hzbd d) d
+           group by ny, wldw) s
+    on t.ny = s.ny and t.wldw is not distinct from s.wldw
+    when matched and t.bds + s.bds = 0 and t.mxs + s.mxs = 0 then delete
+    when matched then
+        update set bds = t.bds + s.bds, mxs = t.mxs + s.mxs, djje = t.djje + s.djje,
+                   yhje = t.yhje + s.yhje, yjje = t.yjje + s.yjje, yf = t.yf + s.yf,
+                   sl = t.sl + s.sl, je = t.je + s.je
+    when not matched and (s.bds <> 0 or s.mxs <> 0) then
+        insert (ny, wldw, bds, mxs, djje, yhje, yjje, yf, sl, je)
+        values (s.ny, s.wldw, s.bds, s.mxs, s.djje, s.yhje, s.yjje, s.yf, s.sl, s.je);
+
+    merge into jsryhz t
+    using (select ny, jsr, sum(bds) bds, sum(mxs) mxs, sum(djje) djje, sum(yhje) yhje,
+                  sum(yjje) yjje, sum(yf) yf, sum(sl) sl, sum(je) je
+           from (select dateadd(1 - extract(day from ywrq) day to ywrq) ny, d.* from hzbd d) d
+           group by ny, jsr) s
+    on t.ny = s.ny and t.jsr is not distinct from s.jsr
+    when matched and t.bds + s.bds = 0 and t.mxs + s.mxs = 0 then delete
+    when matched then
+        update set bds = t.bds + s.bds, mxs = t.mxs + s.mxs, djje = t.djje + s.djje,
+                   yhje = t.yhje + s.yhje, yjje = t.yjje + s.yjje, yf = t.yf + s.yf,
+                   sl = t.sl + s.sl, je = t.je + s.je
+    when not matched and (s.bds <> 0 or s.mxs <> 0) then
+        insert (ny, jsr, bds, mxs, djje, yhje, yjje, yf, sl, je)
+        values (s.ny, s.jsr, s.bds, s.mxs, s.djje, s.yhje, s.yjje, s.yf, s.sl, s.je);
+
+    -- Only the lines' differences name a product.
+    merge into spyhz t
+    using (select ny, spzdid, sum(mxs) mxs, sum(sl) sl, sum(je) je
+           from (select dateadd(1 - extract(day from ywrq) day to ywrq) ny, d.* from hzbd d
+                 where d.spzdid is not null) d
+           group by ny, spzdid) s
+    on t.ny = s.ny and t.spzdid = s.spzdid
+    when matched and t.mxs + s.mxs = 0 then delete
+    when matched then update set mxs = t.mxs + s.mxs, sl = t.sl + s.sl, je = t.je + s.je
+    when not matched and s.mxs <> 0 then
+        insert (ny, spzdid, mxs, sl, je) values (s.ny, s.spzdid, s.mxs, s.sl, s.je);
+
+    delete from hzbd;
+end^
+
+-- Rebuilds the sums of the months from aqr's to azr's from the notes and lines, and drops the
+-- differences of those months, which the notes already hold. For the upgrade of an account set
+-- and for checks; nothing else may write notes meanwhile.
+create procedure hzcj (aqr date, azr date)
+as
+declare variable m1 date;
+declare variable m2 date;
+begin
+    m1 = dateadd(1 - extract(day from aqr) day to aqr);
+    m2 = dateadd(1 month to dateadd(1 - extract(day from azr) day to azr));
+    delete from hzbd where ywrq >= :m1 and ywrq < :m2;
+    delete from rhz where ywrq >= :m1 and ywrq < :m2;
+    delete from khyhz where ny >= :m1 and ny < :m2;
+    delete from jsryhz where ny >= :m1 and ny < :m2;
+    delete from spyhz where ny >= :m1 and ny < :m2;
+
+    insert into rhz (ywrq, bds, mxs, djje, yhje, yjje, yf, sl, je)
+    select ywrq, sum(bds), sum(mxs), sum(djje), sum(yhje), sum(yjje), sum(yf), sum(sl), sum(je)
+    from (select ywrq, 1 bds, 0 mxs, coalesce(djje, 0) djje, coalesce(yhje, 0) yhje,
+                 coalesce(yjje, 0) yjje, coalesce(yf, 0) yf, 0 sl, 0 je
+          from shdzb where ywrq >= :m1 and ywrq < :m2 and yx = 1
+          union all
+          select ywrq, 0, 1, 0, 0, 0, 0, coalesce(sl, 0), coalesce(je, 0)
+          from shdcb where ywrq >= :m1 and ywrq < :m2 and yx = 1) t
+    group by ywrq;
+
+    insert into khyhz (ny, wldw, bds, mxs, djje, yhje, yjje, yf, sl, je)
+    select ny, wldw, sum(bds), sum(mxs), sum(djje), sum(yhje), sum(yjje), sum(yf), sum(sl), sum(je)
+    from (select dateadd(1 - extract(day from ywrq) day to ywrq) ny, wldw, 1 bds, 0 mxs,
+                 coalesce(djje, 0) djje, coalesce(yhje, 0) yhje, coalesce(yjje, 0) yjje,
+                 coalesce(yf, 0) yf, 0 sl, 0 je
+          from shdzb where ywrq >= :m1 and ywrq < :m2 and yx = 1
+          union all
+          select dateadd(1 - extract(day from ywrq) day to ywrq), wldw, 0, 1, 0, 0, 0, 0,
+                 coalesce(sl, 0), coalesce(je, 0)
+          from shdcb where ywrq >= :m1 and ywrq < :m2 and yx = 1) t
+    group by ny, wldw;
+
+    insert into jsryhz (ny, jsr, bds, mxs, djje, yhje, yjje, yf, sl, je)
+    select ny, jsr, sum(bds), sum(mxs), sum(djje), sum(yhje), sum(yjje), sum(yf), sum(sl), sum(je)
+    from (select dateadd(1 - extract(day from ywrq) day to ywrq) ny, jsr, 1 bds, 0 mxs,
+                 coalesce(djje, 0) djje, coalesce(yhje, 0) yhje, coalesce(yjje, 0) yjje,
+                 coalesce(yf, 0) yf, 0 sl, 0 je
+          from shdzb where ywrq >= :m1 and ywrq < :m2 and yx = 1
+          union all
+          select dateadd(1 - extract(day from ywrq) day to ywrq), jsr, 0, 1, 0, 0, 0, 0,
+                 coalesce(sl, 0), coalesce(je, 0)
+          from shdcb where ywrq >= :m1 and ywrq < :m2 and yx = 1) t
+    group by ny, jsr;
+
+    insert into spyhz (ny, spzdid, mxs, sl, je)
+    select dateadd(1 - extract(day from ywrq) day to ywrq), spzdid, count(*), sum(coalesce(sl, 0)),
+           sum(coalesce(je, 0))
+    from shdcb where ywrq >= :m1 and ywrq < :m2 and yx = 1
+    group by 1, 2;
+end^
+
+set term ; ^

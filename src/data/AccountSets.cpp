@@ -365,7 +365,10 @@ bool AccountSets::remove(const QString &name) {
 QStringList AccountSets::clearingStatements() {
     // Operators cannot be deleted while they may log in, so the flag goes first.
     QStringList sqls{QStringLiteral("update ygzl set kdl = 0")};
-    for (const char *table : {"SHDZB", "WLDWFL", "WLDWZL", "SPFL", "SPZL", "YGFL", "YGZL", "xtsz", "bhgz"})
+    // With every note gone the statistics' sums and their waiting changes net to nothing: they go
+    // at once rather than through a fold of a change per note and line.
+    for (const char *table : {"SHDZB", "hzbd", "rhz", "khyhz", "jsryhz", "spyhz", "spzd", "WLDWFL", "WLDWZL",
+                              "SPFL", "SPZL", "YGFL", "YGZL", "xtsz", "bhgz"})
         sqls << QStringLiteral("delete from ") + QLatin1String(table);
     sqls << QStringLiteral("insert into bhgz(stm, qz, bhw) values (") + sqlQuote(QStringLiteral("SHDZBST")) +
                 u',' + sqlQuote(QStringLiteral("No-")) + u',' + sqlQuote(QStringLiteral("4204")) + u')';

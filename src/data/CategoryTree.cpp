@@ -1,6 +1,8 @@
 #include "CategoryTree.h"
 
 #include "DataTable.h"
+#include "SearchCondition.h"
+#include "StringUtils.h"
 
 #include <QSet>
 
@@ -86,6 +88,12 @@ QString CategoryTree::path(const QString &code, const QString &root) const {
         names.prepend(m_nodes.value(c).name);
     names.prepend(root);
     return names.join(u'\\');
+}
+
+QString CategoryTree::recordCondition(const QString &code, bool withSubcategories) const {
+    if (withSubcategories)
+        return SearchCondition::inList(QStringLiteral("lbbh"), subtree(code));
+    return QStringLiteral("(lbbh = ") + sqlQuote(code) + u')';
 }
 
 void CategoryTree::add(const QString &code, const QString &name, const QString &parent) {

@@ -42,6 +42,9 @@ public:
     QStringList subtree(const QString &code) const;
     // The captions from the root down to the category, joined by '\'.
     QString path(const QString &code, const QString &root = rootCaption()) const;
+    // The condition that picks the records filed under the category (lbbh), with those of its
+    // sub-categories when `withSubcategories`.
+    QString recordCondition(const QString &code, bool withSubcategories) const;
 
     // Adds a category under `parent` (the root when that is unknown) at the end of its children;
     // an existing code is moved and renamed.

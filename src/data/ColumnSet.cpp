@@ -210,6 +210,12 @@ QStringList ColumnSet::fieldAliases() const {
     return aliases;
 }
 
+void ColumnSet::takeDecimalsFrom(const ColumnSet &other) {
+    for (ColumnInfo &col : columns)
+        if (const int i = other.indexOfField(col.fieldName); i >= 0)
+            col.decimals = other.columns[i].decimals;
+}
+
 void ColumnSet::applyDisplayFormats(DataTable &table) const {
     for (int f = 0; f < table.fieldCount(); ++f) {
         const int c = indexOfField(table.fields()[f].name);

@@ -86,6 +86,9 @@ public:
     QStringList fieldAliases() const;
     // Sets the display formats of the table's fields that are columns of this set.
     void applyDisplayFormats(DataTable &table) const;
+    // The decimal places of `other`'s columns for the same fields (new settings); the rest of
+    // the layout stays.
+    void takeDecimalsFrom(const ColumnSet &other);
 
     // Takes order numbers and widths back from a data grid (matched by field name) or an entry
     // grid (matched by title, the row-number column included); columns the grid does not show

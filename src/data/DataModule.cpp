@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "Clock.h"
 #include "CommandReceiver.h"
 #include "DataPacket.h"
 #include "DataSet.h"
@@ -8,10 +9,12 @@
 #include "FirebirdError.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
+#include "IndexStatistics.h"
 #include "IniFile.h"
 #include "Operator.h"
 #include "Permissions.h"
 #include "SchemaUpgrade.h"
+#include "StringUtils.h"
 #include "UserVerification.h"
 
 #include <QDir>
@@ -50,6 +53,12 @@ void applySettingsRow(const DataTable &t, int row) {
 
 bool isOne(const QVariant &v) {
     return v.isValid() && !v.isNull() && v.toLongLong() == 1;
+}
+
+const QString SettingsQuery = QStringLiteral("select * from xtsz");
+
+QString flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -98,13 +107,19 @@ bool DataModule::openAccountSetDatabase() {
     }
     try {
         // An account set of an older program is brought up to this one's schema first.
-        SchemaUpgrade::apply(m_accountSetConnection);
+        SchemaUpgrade::apply(m_accountSetConnection, m_upgradeProgress);
         m_readPool = std::make_unique<ReadPool>(m_accountSetConnection);
     } catch (const FirebirdError &e) {
         m_accountSetConnection.close();
         writeErrorLog(e.message(), appPaths().logFile, ErrorNumbers::SchemaUpgradeFailed);
         showInfo(QStringLiteral("连接到账套数据库失败！"));
         return false;
+    }
+    try {
+        // Plans over a grown account set are only as good as the engine's index statistics.
+        IndexStatistics::recomputeIfDue(m_accountSetConnection, Clock::now());
+    } catch (const FirebirdError &e) {
+        writeErrorLog(e.logText(), appPaths().logFile, ErrorNumbers::IndexStatisticsFailed);
     }
     return true;
 }
@@ -137,7 +152,7 @@ void DataModule::closeAccountSetDatabase() {
 
 bool DataModule::loadSystemSettings() {
     VariantArray results;
-    if (!readBinary({QStringLiteral("select * from xtsz")}, results, Permissions::NoneNeeded))
+    if (!readBinary({SettingsQuery}, results, Permissions::NoneNeeded))
         return false;
     DataTable settings;
     DataPacket::load(results.value(0), settings);
@@ -156,6 +171,32 @@ bool DataModule::loadSystemSettings() {
     systemSettings().lookupHintRows = iniReadInteger(QStringLiteral("ShiShiTiShiHangSu"),
                                                      QStringLiteral("sys"), currentAccountSet().iniFile, 10);
     return true;
+}
+
+bool DataModule::saveSystemSettings(const SystemSettings &s, qintptr senderHandle, QString &error) {
+    const QStringList values{QString::number(s.priceDecimals),
+                             QString::number(s.quantityDecimals),
+                             QString::number(s.amountDecimals),
+                             sqlQuote(s.companyName),
+                             sqlQuote(s.companyAddress),
+                             sqlQuote(s.contactPerson),
+                             sqlQuote(s.phone),
+                             sqlQuote(s.fax),
+                             sqlQuote(s.postcode),
+                             sqlQuote(s.website),
+                             sqlQuote(s.email),
+                             flag(s.autoAddProducts),
+                             flag(s.autoAddEmployees),
+                             flag(s.autoAddPartners)};
+    const VariantArray statements{
+        QStringLiteral("delete from xtsz"),
+        QStringLiteral("insert into xtsz(djxsw, slxsw, jexsw, gsm, gsdz, lxr, dh, cz, yb, wz, yj, ZDJXSP, "
+                       "ZDJXYG, ZDJXWLDW) values (") +
+            values.join(u',') + u')'};
+    Command cmd;
+    cmd.messageId = MessageIds::SettingsSaved;
+    cmd.senderHandle = senderHandle;
+    return execute(statements, {SettingsQuery}, error, cmd, Permissions::SystemSettings);
 }
 
 // Reads and writes ----------------------------------------------------------------------------

@@ -4,12 +4,15 @@
 #include "CommandQueue.h"
 #include "FirebirdConnection.h"
 #include "ReadPool.h"
+#include "SchemaUpgrade.h"
 #include "VariantArray.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
+
+struct SystemSettings;
 
 // The data module: the one owner of the program's three database connections, the read pool
 // and the command queue. Windows never open connections; they build SQL texts and call these
@@ -64,6 +67,9 @@ public:
     // to this one's schema (SchemaUpgrade) and renews the read pool. On failure shows
     // "连接到账套数据库失败！" (an upgrade's failure logged under 201111211000), false.
     bool openAccountSetDatabase();
+    // Hears the progress of an upgrade that openAccountSetDatabase() runs (SchemaUpgrade::apply);
+    // a window shows it while an account set of an older program is brought up to date.
+    void setUpgradeProgress(SchemaUpgrade::Progress progress) { m_upgradeProgress = std::move(progress); }
     // (Re)opens currentAccountSet().path + "dymb.mdb", after making appPaths().settingsFolder the current
     // directory (where report work files are looked for). On failure shows the one-instance error box with
     // error number 201104140944 and logs the engine's text, false. (The program has no
@@ -79,6 +85,11 @@ public:
     // none), then opens the template database, then the lookup-hint settings from section
     // "sys" of the account-set INI file. False when a step failed (its message was shown).
     bool loadSystemSettings();
+    // Stores `settings` (decimals, company texts, automatic adds) as the one row of xtsz under the
+    // permission 系统设置 and publishes 1138 with that row, which every window takes its new
+    // decimals from. False with `error` when refused or failed; systemSettings() is left to the
+    // caller.
+    bool saveSystemSettings(const SystemSettings &settings, qintptr senderHandle, QString &error);
 
     // Reads and writes -----------------------------------------------------------------------
 
@@ -192,5 +203,6 @@ private:
     bool readAll(const VariantArray &sqls, VariantArray &results, quint8 permission, bool asText);
 
     std::unique_ptr<ReadPool> m_readPool;
+    SchemaUpgrade::Progress m_upgradeProgress;
     CommandQueue m_commandQueue;
 };

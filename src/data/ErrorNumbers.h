@@ -14,6 +14,8 @@ inline constexpr qint64 ReceiverFailed = 201103041323;
 inline constexpr qint64 TemplateDatabaseFailed = 201104140944;
 inline constexpr qint64 PoolConnectionFailed = 201110061024;
 inline constexpr qint64 SchemaUpgradeFailed = 201111211000; // bringing an older account set up
+inline constexpr qint64 SummaryFoldFailed = 201111221000;   // the sales statistics' kept sums
+inline constexpr qint64 IndexStatisticsFailed = 201111221010;
 // The settings dialogs and the operator window.
 inline constexpr qint64 NumberingRuleSaveFailed = 201111150930;
 inline constexpr qint64 OperatorAddFailed = 201111151010;

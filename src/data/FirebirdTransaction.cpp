@@ -11,8 +11,12 @@ QByteArray transactionParameters(FirebirdTransaction::Mode mode) {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
     tpb.append(char(mode == FirebirdTransaction::Mode::ReadOnly ? isc_tpb_read : isc_tpb_write));
-    tpb.append(char(isc_tpb_read_committed));
-    tpb.append(char(isc_tpb_rec_version));
+    if (mode == FirebirdTransaction::Mode::Snapshot) {
+        tpb.append(char(isc_tpb_concurrency));
+    } else {
+        tpb.append(char(isc_tpb_read_committed));
+        tpb.append(char(isc_tpb_rec_version));
+    }
     tpb.append(char(isc_tpb_wait));
     tpb.append(char(isc_tpb_lock_timeout));
     tpb.append(char(4));

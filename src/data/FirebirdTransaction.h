@@ -6,7 +6,7 @@
 #include <QVariantList>
 
 // A transaction on one attachment: read committed (sees what others committed, reads never
-// block), waiting on locks held by other transactions. Started by the constructor; rolled back
+// block) unless it is a snapshot, waiting on locks held by other transactions. Started by the constructor; rolled back
 // by the destructor unless commit() was reached, so that any early exit - an error, an early
 // return - leaves nothing half written.
 //
@@ -15,7 +15,10 @@
 // the statement fails with a lock conflict instead.
 class FirebirdTransaction final {
 public:
-    enum class Mode { ReadWrite, ReadOnly };
+    // Snapshot: reads and writes, and every statement sees the database as it was when the
+    // transaction started (with its own changes), so that work that reads rows and then deletes
+    // them deletes exactly the rows it read.
+    enum class Mode { ReadWrite, ReadOnly, Snapshot };
     static constexpr int LockTimeoutSeconds = 30;
 
     // Starts the transaction. Throws FirebirdError (also when the connection is not open).

@@ -1,8 +1,13 @@
 #include "MasterDataStore.h"
 
+#include "CategoryTree.h"
+#include "ColumnSet.h"
 #include "Command.h"
 #include "DataModule.h"
+#include "DataPacket.h"
 #include "DocumentNumbering.h"
+#include "Money.h"
+#include "Permissions.h"
 #include "StringUtils.h"
 
 namespace {
@@ -18,6 +23,24 @@ QString categorySelectBack(const QString &table, const QString &code) {
 
 QString whereId(const QString &id) {
     return QStringLiteral(" where id = ") + sqlQuote(id);
+}
+
+// A record's row as the lists show it, which its command carries.
+QString selectBack(const MasterDataTables &tables, const QString &id) {
+    ColumnSet columns;
+    tables.columns(columns);
+    return columns.selectClause() + QStringLiteral(" from ") + tables.recordTable + whereId(id);
+}
+
+// A value of a record form as an SQL literal.
+QString literal(const QVariant &value) {
+    if (!value.isValid())
+        return QStringLiteral("null");
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toPlainString();
+    if (value.metaType() == QMetaType::fromType<QDate>())
+        return value.toDate().isValid() ? sqlDate(value.toDate()) : QStringLiteral("null");
+    return sqlQuote(value.toString());
 }
 
 Command command(int messageId, const QString &param1, const QString &param2, qintptr sender) {
@@ -113,50 +136,49 @@ MasterDataStore::Outcome MasterDataStore::deleteCategory(const QString &table, c
     return out;
 }
 
-MasterDataStore::Outcome MasterDataStore::addRecord(const QString &table, const Values &values,
-                                                    const QString &selectBack, quint8 permission) {
+MasterDataStore::Outcome MasterDataStore::addRecord(const MasterDataTables &tables, const Values &values,
+                                                    quint8 permission) {
     Outcome out;
     out.key = newSerialKey();
     QStringList columns{QStringLiteral("id")};
     QStringList literals{sqlQuote(out.key)};
-    for (const auto &[column, literal] : values) {
+    for (const auto &[column, value] : values) {
         columns << column;
-        literals << literal;
+        literals << literal(value);
     }
-    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+    const QString sql = QStringLiteral("insert into ") + tables.recordTable + QStringLiteral(" (") +
                         columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
                         literals.join(QStringLiteral(", ")) + u')';
-    Command cmd = command(MessageIds::RecordAdded, table, out.key, m_sender);
+    Command cmd = command(MessageIds::RecordAdded, tables.recordTable, out.key, m_sender);
     QString error;
-    out.ok = m_dm.execute({sql}, {selectBack + whereId(out.key)}, error, cmd, permission);
+    out.ok = m_dm.execute({sql}, {selectBack(tables, out.key)}, error, cmd, permission);
     out.message = out.ok ? QStringLiteral("保存成功！") : saveFailure(error);
     return out;
 }
 
-MasterDataStore::Outcome MasterDataStore::changeRecord(const QString &table, const QString &id,
-                                                       const Values &values, const QString &selectBack,
-                                                       quint8 permission) {
+MasterDataStore::Outcome MasterDataStore::changeRecord(const MasterDataTables &tables, const QString &id,
+                                                       const Values &values, quint8 permission) {
     Outcome out;
     out.key = id;
     QStringList assignments;
-    for (const auto &[column, literal] : values)
-        assignments << column + QStringLiteral(" = ") + literal;
-    const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+    for (const auto &[column, value] : values)
+        assignments << column + QStringLiteral(" = ") + literal(value);
+    const QString sql = QStringLiteral("update ") + tables.recordTable + QStringLiteral(" set ") +
                         assignments.join(QStringLiteral(", ")) + whereId(id);
-    Command cmd = command(MessageIds::RecordChanged, table, id, m_sender);
+    Command cmd = command(MessageIds::RecordChanged, tables.recordTable, id, m_sender);
     QString error;
     out.ok =
-        m_dm.execute({sql}, {selectBack + whereId(id)}, error, cmd, permission, DataModule::Rows::AtLeastOne);
+        m_dm.execute({sql}, {selectBack(tables, id)}, error, cmd, permission, DataModule::Rows::AtLeastOne);
     out.message = out.ok ? QStringLiteral("保存成功！") : saveFailure(error);
     return out;
 }
 
-MasterDataStore::Outcome MasterDataStore::deleteRecord(const QString &table, const QString &id,
+MasterDataStore::Outcome MasterDataStore::deleteRecord(const MasterDataTables &tables, const QString &id,
                                                        quint8 permission) {
     Outcome out;
     out.key = id;
-    const QString sql = QStringLiteral("delete from ") + table + whereId(id);
-    Command cmd = command(MessageIds::RecordDeleted, table, id, m_sender);
+    const QString sql = QStringLiteral("delete from ") + tables.recordTable + whereId(id);
+    Command cmd = command(MessageIds::RecordDeleted, tables.recordTable, id, m_sender);
     QString error;
     out.ok = m_dm.execute({sql}, {}, error, cmd, permission, DataModule::Rows::AtLeastOne);
     if (out.ok)
@@ -171,4 +193,25 @@ MasterDataStore::Outcome MasterDataStore::deleteRecord(const QString &table, con
     else
         out.message = QStringLiteral("删除失败！") + error;
     return out;
+}
+
+QString MasterDataStore::categoryTreeQuery(const QString &table) {
+    return QStringLiteral("select lbbh, lbmc, flbh from ") + table + QStringLiteral(" order by cc asc");
+}
+
+bool MasterDataStore::readCategoryTree(const QString &table, CategoryTree &tree) {
+    VariantArray results;
+    DataTable rows;
+    const bool ok = m_dm.readText({categoryTreeQuery(table)}, results, Permissions::NoneNeeded) &&
+                    DataPacket::load(results.value(0), rows);
+    tree.build(rows);
+    return ok;
+}
+
+bool MasterDataStore::readRecord(const MasterDataTables &tables, const QString &id, DataTable &record) {
+    const QString sql = QStringLiteral("select * from ") + tables.detailFunction + u'(' + sqlQuote(id) +
+                        u',' + sqlQuote(CategoryTree::rootCaption()) + u')';
+    VariantArray results;
+    return m_dm.readText({sql}, results, Permissions::NoneNeeded) &&
+           DataPacket::load(results.value(0), record);
 }

@@ -9,60 +9,70 @@
 
 namespace {
 
-// The changed row the command carries (the first row of its first packet); false when there is
-// none. A packet that does not load is logged.
-bool changedRow(const Command &command, DataTable &table) {
-    QString error;
-    const QVariant packet = command.packets.value(command.packets.lowBound());
-    if (!packet.isValid() || packet.isNull())
-        return false;
-    if (!DataPacket::load(packet, table, &error)) {
-        writeErrorLog(QStringLiteral("单据列表合并数据时出错：") + error, appPaths().logFile,
-                      ErrorNumbers::ReceiverFailed);
-        return false;
+// The rows the command's packets carry; packets that are empty carry none, those that do not
+// load are logged.
+QList<DataTable> changedRows(const Command &command) {
+    QList<DataTable> tables;
+    const VariantArray &packets = command.packets;
+    for (int p = packets.lowBound(); packets.isArray() && p <= packets.highBound(); ++p) {
+        const QVariant packet = packets.value(p);
+        if (!packet.isValid() || packet.isNull())
+            continue;
+        DataTable table;
+        QString error;
+        if (!DataPacket::load(packet, table, &error)) {
+            writeErrorLog(QStringLiteral("单据列表合并数据时出错：") + error, appPaths().logFile,
+                          ErrorNumbers::ReceiverFailed);
+            continue;
+        }
+        tables.append(std::move(table));
     }
-    return table.rowCount() > 0;
+    return tables;
 }
 
 } // namespace
 
-PageMerge PageMerge::plan(const Command &command, const PagedList &list, const QString &view, qintptr handle,
-                          bool searchShown) {
+QList<PageMerge> PageMerge::plan(const Command &command, const PagedList &list, const QString &view,
+                                 qintptr handle, bool searchShown) {
     PageMerge m;
     m.own = command.senderHandle == handle;
+    const QList<PageMerge> nothing{m};
     if (command.messageId == MessageIds::SettingsSaved) {
         m.action = Action::RefreshFormats;
-        return m;
+        return {m};
     }
     if (command.param1.toString().compare(view, Qt::CaseInsensitive) != 0)
-        return m;
+        return nothing;
     switch (command.messageId) {
     case MessageIds::RecordAdded:
     case MessageIds::RecordChanged: {
-        DataTable changed;
-        if (!changedRow(command, changed))
-            return m;
-        m.row = list.rowOfKey(changed.value(0, list.keyField()).toString());
         const bool added = command.messageId == MessageIds::RecordAdded;
-        if (m.row >= 0)
-            m.action = Action::Update;
-        else if (added && !searchShown)
-            m.action = Action::Append;
-        else
-            return m;
-        m.values = list.rowFrom(changed, 0);
-        m.businessDate = changed.value(0, QStringLiteral("ywrq")).toDate();
-        return m;
+        QList<PageMerge> steps;
+        for (const DataTable &changed : changedRows(command))
+            for (int r = 0; r < changed.rowCount(); ++r) {
+                PageMerge step = m;
+                step.row = list.rowOfKey(changed.value(r, list.keyField()).toString());
+                if (step.row >= 0)
+                    step.action = Action::Update;
+                else if (added && !searchShown)
+                    step.action = Action::Append;
+                else
+                    continue;
+                step.values = list.rowFrom(changed, r);
+                step.businessDate = changed.value(r, QStringLiteral("ywrq")).toDate();
+                steps.append(std::move(step));
+            }
+        return steps.isEmpty() ? nothing : steps;
     }
     case MessageIds::RecordDeleted:
         m.row = list.rowOfKey(command.param2.toString());
         if (m.row >= 0)
             m.action = Action::Remove;
-        return m;
+        return {m};
     case MessageIds::BatchSettled:
         m.action = Action::Reload;
-        return m;
+        return {m};
     default:
-        return m;
+        return nothing;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FirebirdConnection;
 
 // An account set made by an older program: its database has an older definition than
@@ -19,7 +21,11 @@ public:
     static int latestVersion();
     // The version the database of `connection` has. Throws FirebirdError.
     static int version(FirebirdConnection &connection);
+    // Called now and then during a long step with the parts done and the parts in all.
+    using Progress = std::function<void(int done, int total)>;
     // Brings the database of `connection` to latestVersion(); nothing when it is there. Throws
-    // FirebirdError: the steps done so far stay, the next opening goes on from there.
-    static void apply(FirebirdConnection &connection);
+    // FirebirdError: the steps done so far stay, the next opening goes on from there. A step that
+    // rebuilds data over every note (the sales statistics' sums: seconds to a minute for years of
+    // notes) reports its progress.
+    static void apply(FirebirdConnection &connection, const Progress &progress = {});
 };

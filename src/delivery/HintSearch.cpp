@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "DataPacket.h"
+#include "MasterDataTables.h"
 #include "Permissions.h"
 #include "StringUtils.h"
 
@@ -14,14 +15,16 @@ constexpr int PieceCountCap = 1000;
 } // namespace
 
 HintSource HintSource::products() {
-    return {QStringLiteral("spzl"),      {"spmc", "xhgg", "jm"},         defaultProductColumns,
+    const MasterDataTables &products = MasterDataTables::products();
+    return {products.recordTable,        {"spmc", "xhgg", "jm"},         products.columns,
             QStringLiteral("spzl_sstx"), QStringLiteral("pk_spzl_sstx"), QStringLiteral("pk_spzl")};
 }
 
 HintSource HintSource::partners() {
-    return {QStringLiteral("wldwzl"),
+    const MasterDataTables &partners = MasterDataTables::partners();
+    return {partners.recordTable,
             {"dwmc", "jm"},
-            defaultPartnerColumns,
+            partners.columns,
             QStringLiteral("wldwzl_sstx"),
             QStringLiteral("pk_wldwzl_sstx"),
             QStringLiteral("pk_wldwzl")};

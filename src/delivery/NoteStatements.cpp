@@ -3,6 +3,8 @@
 #include "DefaultColumnSets.h"
 #include "DocumentNumbering.h"
 #include "GlobalInfo.h"
+#include "NoteAmounts.h"
+#include "NoteQueries.h"
 #include "StringUtils.h"
 
 namespace {
@@ -129,5 +131,5 @@ QString NoteStatements::followUp(const QString &serialKey) {
 }
 
 QString NoteStatements::linesQuery(const QString &lineSelect, const QString &serialKey) {
-    return lineSelect + " from " + LineTable + " where lsh = " + sqlQuote(serialKey) + " order by xh";
+    return NoteQueries::linesSql(lineSelect, serialKey);
 }

@@ -11,8 +11,10 @@
 #include "FirebirdTransaction.h"
 #include "FixedClock.h"
 #include "GlobalInfo.h"
+#include "Money.h"
 #include "Operator.h"
 #include "PasswordDigest.h"
+#include "SalesSummaries.h"
 #include "SchemaUpgrade.h"
 #include "ScriptedDialogService.h"
 #include "TestHome.h"
@@ -72,27 +74,53 @@ QStringList texts(const QString &file, const QString &sql) {
     QStringList out;
     for (int r = 0; r < rows.rowCount(); ++r) {
         QStringList fields;
-        for (int f = 0; f < rows.fieldCount(); ++f)
-            fields << rows.value(r, f).toString().trimmed();
+        for (int f = 0; f < rows.fieldCount(); ++f) {
+            const QVariant &v = rows.value(r, f);
+            fields << (v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().toPlainString()
+                                                                    : v.toString().trimmed());
+        }
         out << fields.join(u'|');
     }
     return out;
 }
 
-// What the definition of a database says about the delivery notes: the columns of shdzb and of
-// its view in their order, the triggers on shdzb with their bodies, the view's text, the tables.
-QStringList definitionOfNotes(const QString &file) {
-    return texts(file, QStringLiteral("select rdb$relation_name, rdb$field_name, rdb$field_position from "
-                                      "rdb$relation_fields where rdb$relation_name in ('SHDZB', 'SHDZBST') "
-                                      "order by 1, 3")) +
+// What the definition of a database says: every column of its tables and views in their order
+// with its type and default, every trigger, procedure, index and sequence with its text or
+// columns, the view texts, the tables.
+QStringList definitionOf(const QString &file) {
+    return texts(file,
+                 QStringLiteral("select rf.rdb$relation_name, rf.rdb$field_name, rf.rdb$field_position, "
+                                "f.rdb$field_type, f.rdb$field_length, f.rdb$field_scale, "
+                                "rf.rdb$null_flag, rf.rdb$default_source from rdb$relation_fields rf "
+                                "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                                "where coalesce(rf.rdb$system_flag, 0) = 0 order by 1, 3")) +
            texts(file,
-                 QStringLiteral("select rdb$trigger_name, rdb$trigger_sequence, rdb$trigger_type, "
-                                "rdb$trigger_source from rdb$triggers where rdb$relation_name = 'SHDZB' "
-                                "order by 1")) +
-           texts(file, QStringLiteral("select rdb$view_source from rdb$relations where rdb$relation_name = "
-                                      "'SHDZBST'")) +
-           texts(file, QStringLiteral("select rdb$relation_name from rdb$relations where "
+                 QStringLiteral(
+                     "select rdb$trigger_name, rdb$relation_name, rdb$trigger_sequence, rdb$trigger_type, "
+                     "rdb$trigger_source from rdb$triggers where coalesce(rdb$system_flag, 0) = 0 "
+                     "order by 1")) +
+           texts(file, QStringLiteral("select rdb$procedure_name, rdb$procedure_source from rdb$procedures "
+                                      "where coalesce(rdb$system_flag, 0) = 0 order by 1")) +
+           texts(file, QStringLiteral(
+                           "select i.rdb$relation_name, i.rdb$index_name, i.rdb$unique_flag, "
+                           "i.rdb$index_type, s.rdb$field_position, s.rdb$field_name "
+                           "from rdb$indices i join rdb$index_segments s on s.rdb$index_name = "
+                           "i.rdb$index_name where coalesce(i.rdb$system_flag, 0) = 0 order by 1, 2, 5")) +
+           texts(file, QStringLiteral("select rdb$generator_name from rdb$generators where "
+                                      "coalesce(rdb$system_flag, 0) = 0 order by 1")) +
+           texts(file, QStringLiteral("select rdb$relation_name, rdb$view_source from rdb$relations where "
                                       "coalesce(rdb$system_flag, 0) = 0 order by 1"));
+}
+
+// The kept sums of the sales statistics, in order.
+QStringList salesSums(const QString &file) {
+    QStringList all;
+    for (const char *query : {"select * from rhz order by ywrq", "select * from khyhz order by ny, wldw",
+                              "select * from jsryhz order by ny, jsr",
+                              "select s.ny, d.spmc, d.xhgg, s.mxs, s.sl, s.je from spyhz s "
+                              "join spzd d on d.id = s.spzdid order by 1, 2, 3"})
+        all << texts(file, QString::fromLatin1(query)) << QStringLiteral("--");
+    return all;
 }
 
 } // namespace
@@ -625,6 +653,12 @@ void TestAccountSets::clearAllData() {
     m_dm->closeConnections();
     QCOMPARE(
         scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
+    // The statistics' sums went with the notes, with no change left to fold.
+    QCOMPARE(
+        scalar(folder + QStringLiteral("data.mdb"),
+               QStringLiteral("select (select count(*) from hzbd) + (select count(*) from rhz) from ztbb"))
+            .toInt(),
+        0);
     // The notes cleared are in the safety backup, in the automatic backups' folder when one is set.
     const QString safety = m_home->path() + QStringLiteral("backup/abc 2011-11-07 093000 清除前备份.LumBak");
     FirebirdBackup::restore(safety, m_home->path() + QStringLiteral("check.mdb"), true, 16384);
@@ -690,24 +724,59 @@ void TestAccountSets::olderAccountSetBroughtUpToDate() {
     execute(data, QStringLiteral("insert into wldwzl (id, dwmc) values ('W1', '甲公司')"));
     execute(data, QStringLiteral("insert into shdzb (lsh, djbh, wldw, jsr, ywrq, yf) values "
                                  "('L1', 'No-1', '甲公司', '默认员工', '2011-11-07', null)"));
+    // Notes of two months with lines, one of them voided, one line without a product name.
+    execute(data,
+            QStringLiteral("insert into shdzb (lsh, djbh, wldw, jsr, ywrq, djje, yhje, yjje, yf) values "
+                           "('L2', 'No-2', '甲公司', null, '2011-10-31', 9, 1, 2, 3)"));
+    execute(data, QStringLiteral("insert into shdzb (lsh, djbh, wldw, jsr, ywrq, djje, yx) values "
+                                 "('L3', 'No-3', '甲公司', '默认员工', '2011-11-07', 5, 0)"));
+    for (const char *line :
+         {"('L1', 1, '螺丝', 'M3', 2, 3)", "('L1', 2, '扳手', '', 1, 2.5)", "('L2', 1, '螺丝', 'M3', 4, 6)",
+          "('L2', 2, null, 'x', 1, 0)", "('L3', 1, '螺丝', 'M3', 7, 5)"})
+        execute(data, QStringLiteral("insert into shdcb (lsh, xh, spmc, xhgg, sl, je) values ") +
+                          QLatin1String(line));
     FirebirdConnection old;
     old.open(data);
     QCOMPARE(SchemaUpgrade::version(old), 0);
     old.close();
 
     // Opened by today's program: upgraded, with what it held.
+    int progressCalls = 0;
+    int lastDone = 0;
+    m_dm->setUpgradeProgress([&](int done, int total) {
+        ++progressCalls;
+        QVERIFY(done > lastDone && done <= total);
+        lastDone = done;
+    });
     logIn(QStringLiteral("old"));
+    m_dm->setUpgradeProgress({});
     m_dm->closeConnections();
-    QCOMPARE(definitionOfNotes(data),
-             definitionOfNotes(appPaths().programFolder + QStringLiteral("defzt/data.mdb")));
+    QVERIFY(progressCalls > 2);
+    QCOMPARE(definitionOf(data), definitionOf(appPaths().programFolder + QStringLiteral("defzt/data.mdb")));
     QCOMPARE(texts(data, QStringLiteral("select bbh from ztbb")),
              QStringList{QString::number(SchemaUpgrade::latestVersion())});
-    QCOMPARE(texts(data, QStringLiteral("select lsh, cast(yf as integer), xgcs from shdzbst")),
-             QStringList{QStringLiteral("L1|0|1")});
+    QCOMPARE(
+        texts(data, QStringLiteral("select lsh, cast(yf as integer), xgcs from shdzbst where lsh = 'L1'")),
+        QStringList{QStringLiteral("L1|0|1")});
     // Its notes count their changes from now on; renaming the customer is no change of a note.
     execute(data, QStringLiteral("update shdzb set bz = '改' where lsh = 'L1'"));
     execute(data, QStringLiteral("update wldwzl set dwmc = '甲公司改名' where id = 'W1'"));
-    QCOMPARE(scalar(data, QStringLiteral("select xgcs from shdzb")).toInt(), 2);
+    QCOMPARE(scalar(data, QStringLiteral("select xgcs from shdzb where lsh = 'L1'")).toInt(), 2);
+
+    // Its lines know their products, its sales statistics have their sums, as a rebuild makes
+    // them; the index statistics were recomputed after that work.
+    QCOMPARE(scalar(data, QStringLiteral("select count(*) from shdcb where spzdid is null")).toInt(), 0);
+    QCOMPARE(scalar(data, QStringLiteral("select count(*) from spzd")).toInt(), 3);
+    const QStringList upgraded = salesSums(data);
+    QCOMPARE(upgraded.mid(0, 3),
+             (QStringList{"2011-10-31|1|2|9|1|2|3|5|6", "2011-11-07|1|2|0|0|0|0|3|5.5", "--"}));
+    {
+        FirebirdConnection c;
+        c.open(data);
+        SalesSummaries::rebuild(c);
+    }
+    QCOMPARE(salesSums(data), upgraded);
+    QVERIFY(scalar(data, QStringLiteral("select count(*) from sytj")).toInt() == 1);
 
     // A step that stopped halfway is done again without harm.
     execute(data, QStringLiteral("delete from ztbb"));
@@ -715,6 +784,9 @@ void TestAccountSets::olderAccountSetBroughtUpToDate() {
     again.open(data);
     SchemaUpgrade::apply(again);
     QCOMPARE(SchemaUpgrade::version(again), SchemaUpgrade::latestVersion());
+    again.close();
+    QCOMPARE(salesSums(data), upgraded);
+    QCOMPARE(definitionOf(data), definitionOf(appPaths().programFolder + QStringLiteral("defzt/data.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestAccountSets)

@@ -405,17 +405,16 @@ void TestMasterDataList::merging() {
     list->grid()->setCurrentRow(1);
 
     MasterDataStore store(s.dm(), own ? list->handle() : 0);
+    const MasterDataTables &products = MasterDataTables::products();
     ColumnSet columns;
     defaultProductColumns(columns);
     const QString selectBack = columns.selectClause() + " from spzl";
     if (change == "add") {
-        QVERIFY(store.addRecord("spzl", {{"spmc", "'丁品'"}}, selectBack, Permissions::ProductAdd).ok);
+        QVERIFY(store.addRecord(products, {{"spmc", "丁品"}}, Permissions::ProductAdd).ok);
     } else if (change == "change") {
-        QVERIFY(
-            store.changeRecord("spzl", "3", {{"spmc", "'丙品改'"}}, selectBack, Permissions::ProductChange)
-                .ok);
+        QVERIFY(store.changeRecord(products, "3", {{"spmc", "丙品改"}}, Permissions::ProductChange).ok);
     } else if (change == "delete") {
-        QVERIFY(store.deleteRecord("spzl", "1", Permissions::ProductDelete).ok);
+        QVERIFY(store.deleteRecord(products, "1", Permissions::ProductDelete).ok);
     } else if (change == "add two") {
         // Products added with a delivery note: one command, one packet of both.
         Command cmd;
@@ -428,8 +427,7 @@ void TestMasterDataList::merging() {
                                Permissions::DeliveryNoteAdd));
     } else if (change == "partner") {
         QVERIFY(
-            store.addRecord("wldwzl", {{"dwmc", "'甲品'"}}, "select * from wldwzl", Permissions::PartnerAdd)
-                .ok);
+            store.addRecord(MasterDataTables::partners(), {{"dwmc", "甲品"}}, Permissions::PartnerAdd).ok);
     } else {
         Command empty;
         empty.messageId = MessageIds::RecordChanged;
@@ -604,8 +602,8 @@ void TestMasterDataList::writesThatHitNothingOrAreRefused() {
         : write == "delete category A"          ? store.deleteCategory("spfl", "A", any)
         : write == "delete employee category Y" ? store.deleteCategory("ygfl", "Y", any)
         : write == "delete record 2"
-            ? store.deleteRecord("spzl", "2", any)
-            : store.changeRecord("spzl", "2", {{"spmc", "'新名'"}}, "select id, spmc from spzl", any);
+            ? store.deleteRecord(MasterDataTables::products(), "2", any)
+            : store.changeRecord(MasterDataTables::products(), "2", {{"spmc", "新名"}}, any);
     QVERIFY(!done.ok);
     QCOMPARE(done.message, message);
     QCOMPARE(s.rows(check), before);

@@ -15,7 +15,7 @@
 #include "NoteFixture.h"
 #include "NoteListCommands.h"
 #include "NoteListFilter.h"
-#include "NoteListQuery.h"
+#include "NoteQueries.h"
 #include "NoteYears.h"
 #include "Operator.h"
 #include "PageMerge.h"
@@ -245,7 +245,7 @@ void TestNoteListData::sqlBuilder() {
     const QString built = search.field.isEmpty() ? filter.condition() : SearchCondition::build(search).sql();
     QCOMPARE(built, condition);
 
-    PagedList list(NoteListQuery::View, NoteListQuery::Key);
+    PagedList list(NoteQueries::View, NoteQueries::Key);
     defaultNoteColumns(list.columns());
     ColumnSet &cols = list.columns();
     if (sort.size() == 2) {
@@ -279,9 +279,9 @@ void TestNoteListData::linesInTheirOrder() {
             insertNote({"N2", "No-2", "甲公司", "张三", "2011-03-05"}), insertLine("N2", 1, "丁", "4", "4")});
     ColumnSet lines;
     defaultNoteLineColumns(lines);
-    QCOMPARE(NoteListQuery::linesSql(lines, "N'1"),
+    QCOMPARE(NoteQueries::linesSql(lines, "N'1"),
              QString("select lsh,XH,SPMC,XHGG,DW,DJ,SL,JE,BZ from shdcb where lsh = 'N''1' order by xh"));
-    QCOMPARE(s.rows(NoteListQuery::linesSql(lines, "N1")
+    QCOMPARE(s.rows(NoteQueries::linesSql(lines, "N1")
                         .replace("select lsh,XH,SPMC,XHGG,DW,DJ,SL,JE,BZ", "select spmc")),
              QStringList({"甲", "乙", "丙"}));
 }
@@ -674,7 +674,7 @@ void TestNoteListData::merging() {
     addNotes(s);
     const qintptr list = 1000;
     const qintptr sender = own ? list : 2000;
-    PagedList page(NoteListQuery::View, NoteListQuery::Key);
+    PagedList page(NoteQueries::View, NoteQueries::Key);
     defaultNoteColumns(page.columns());
     // The page shows the valid notes of 甲公司 (N8, N5, N1) or, searching, those containing "甲".
     page.setCondition(search ? "(WLDW containing '甲')" : "(yx = 1) and (wldw = '甲公司')");
@@ -740,7 +740,9 @@ void TestNoteListData::merging() {
     }
     }
     cmd = takeCommand(s);
-    const PageMerge m = PageMerge::plan(cmd, page, NoteListQuery::View, list, search);
+    const QList<PageMerge> steps = PageMerge::plan(cmd, page, NoteQueries::View, list, search);
+    QCOMPARE(steps.size(), 1);
+    const PageMerge &m = steps.first();
     QCOMPARE(m.action, action);
     QCOMPARE(m.own, own);
     if (action == PageMerge::Action::Update || action == PageMerge::Action::Remove)

@@ -4,6 +4,7 @@
 #include "CategoryTree.h"
 #include "ReconciliationStatement.h"
 #include "ReportPrintKind.h"
+#include "SalesStatement.h"
 #include "StatisticsConditionBuilder.h"
 #include "StatisticsConditions.h"
 #include "TemplateTypes.h"
@@ -12,6 +13,7 @@
 
 Q_DECLARE_METATYPE(StatisticsConditions)
 Q_DECLARE_METATYPE(StatisticsSource)
+Q_DECLARE_METATYPE(SalesStatisticKind)
 
 namespace {
 
@@ -84,6 +86,8 @@ private slots:
     void linesOfMatchingNotes();
     void salesWordsAndRecord_data();
     void salesWordsAndRecord();
+    void salesWindows_data();
+    void salesWindows();
     void checksInOrder_data();
     void checksInOrder();
     void categoryChoiceFromTree();
@@ -370,6 +374,102 @@ void TestStatisticsConditions::salesWordsAndRecord() {
     // Every field is there in every window, the conditions in words last.
     QCOMPARE(record.fieldCount(), 19);
     QCOMPARE(record.fields().last().name, QString("ZonTiaoJian"));
+}
+
+// Each sales statistic window with every group of the panel filled in: what it names, and what
+// of the conditions takes part in its words and its "统计条件" row.
+void TestStatisticsConditions::salesWindows_data() {
+    QTest::addColumn<SalesStatisticKind>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("settingsName");
+    QTest::addColumn<QString>("defaultPeriod");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QStringList>("fields");
+
+    const QString period = "“日期范围”在“2011/3/1至2011/3/31”";
+    const QString statuses = " 且 “款项已结清” 且 “单据已审核”";
+    const QString customer = " 且 “客户名称”等于“abc Ltd”";
+    const QString handler = " 且 “经手人”包含“张”";
+    const QString product = " 且 “商品名称”等于“螺丝” 且 “型号规格”等于“M3”";
+    const QStringList noStatuses{"ZangKuanZuangTai=<空>", "SenHeZuangTai=<空>"};
+    const QStringList withStatuses{"ZangKuanZuangTai=已结清", "SenHeZuangTai=已审核"};
+    const QStringList noCustomer{"WangLaiDanWeiMinGx=<空>", "WangLaiDanWeiMin=<空>"};
+    const QStringList withCustomer{"WangLaiDanWeiMinGx=等于", "WangLaiDanWeiMin=abc Ltd"};
+    const QStringList noHandler{"JinSouRenMinGx=<空>", "JinSouRenMin=<空>"};
+    const QStringList withHandler{"JinSouRenMinGx=包含", "JinSouRenMin=张"};
+    const QStringList noProduct{"PinMin=<空>", "XinHao=<空>"};
+    const QStringList withProduct{"PinMin=螺丝", "XinHao=M3"};
+
+    using K = SalesStatisticKind;
+    const auto row = [](K kind, const char *caption, const char *name, const char *defaultPeriod,
+                        const QString &words, const QStringList &fields) {
+        QTest::newRow(name) << kind << QString(caption) << QString(name) << QString(defaultPeriod) << words
+                            << fields;
+    };
+    const QString detail = period + customer + handler + product;
+    const QStringList detailFields = noStatuses + withCustomer + withHandler + withProduct;
+    row(K::DetailByDay, "销售明细情况日报表", "XsMxtjAnRSName", "前1月", detail, detailFields);
+    row(K::DetailByMonth, "销售明细情况月报表", "XsMxtjAnYSName", "今年", detail, detailFields);
+    row(K::DetailByYear, "销售明细情况年报表", "XsMxtjAnNSName", "近3年", detail, detailFields);
+    row(K::DetailByCustomer, "销售明细情况客户报表", "XsMxtjAnKhSName", "前1月", period + handler + product,
+        noStatuses + noCustomer + withHandler + withProduct);
+    row(K::DetailByHandler, "销售明细情况经手人报表", "XsMxtjAnJsrSName", "前1月", detail, detailFields);
+    row(K::DetailByProduct, "销售明细统计商品报表", "XsMxtjAnSpSName", "前1月", period + customer + handler,
+        noStatuses + withCustomer + withHandler + noProduct);
+    const QString overall = period + statuses + customer + handler;
+    const QStringList overallFields = withStatuses + withCustomer + withHandler + noProduct;
+    row(K::OverallByDay, "销售整体情况日报表", "XstjAnRSName", "前1月", overall, overallFields);
+    row(K::OverallByMonth, "销售整体情况月报表", "XstjAnYSName", "近6月", overall, overallFields);
+    row(K::OverallByYear, "销售整体情况年报表", "XstjAnNSName", "近3年", overall, overallFields);
+    row(K::OverallByCustomer, "销售整体情况客户报表", "XstjAnKhSName", "前1月", period + statuses + handler,
+        withStatuses + noCustomer + withHandler + noProduct);
+    row(K::OverallByHandler, "销售整体情况经手人报表", "XstjAnJsrSName", "前1月",
+        period + statuses + customer, withStatuses + withCustomer + noHandler + noProduct);
+}
+
+void TestStatisticsConditions::salesWindows() {
+    QFETCH(SalesStatisticKind, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, settingsName);
+    QFETCH(QString, defaultPeriod);
+    QFETCH(QString, words);
+    QFETCH(QStringList, fields);
+
+    const SalesStatisticDefinition &d = SalesStatisticDefinition::of(kind);
+    QCOMPARE(d.kind, kind);
+    QCOMPARE(d.caption, caption);
+    QCOMPARE(d.settingsName, settingsName);
+    QVERIFY(QuickPeriod::names(d.periodList).contains(d.defaultPeriod));
+    QCOMPARE(d.defaultPeriod, defaultPeriod);
+    QCOMPARE(d.openingPage,
+             kind == SalesStatisticKind::DetailByDay ? StatisticsPage::Report : StatisticsPage::Chart);
+    // Its template type is one the designer knows, with the fields of its print kind.
+    const TemplateType *type = TemplateTypes::find(d.templateType);
+    QVERIFY(type);
+    QCOMPARE(d.templateType, QString(settingsName).replace("SName", "Mb"));
+    QCOMPARE(type->dataSets.value(0).aliases, ReportPrintKind::of(d.printKind).masterAliases());
+
+    // Whatever the panel holds, the groups the window hides take no part.
+    StatisticsConditions c = march(StatisticsPanels{});
+    c.settlement = SettlementStatus::Settled;
+    c.audit = AuditStatus::Audited;
+    c.customer = byName(TextRelation::Equal, "abc Ltd");
+    c.handler = byName(TextRelation::Contains, "张");
+    c.product.enabled = true;
+    c.product.byName = true;
+    c.product.name = "螺丝";
+    c.product.byModel = true;
+    c.product.model = "M3";
+    const StatisticsConditions applicable = SalesStatement::applicable(kind, c);
+    QCOMPARE(StatisticsConditionBuilder::words(applicable), words);
+    expectFields(StatisticsConditionBuilder::conditionRecord(applicable, ConditionRecordStyle::Sales),
+                 fields + QStringList{"ZonTiaoJian=" + words}, {});
+    QVERIFY(!SalesStatement::readsSummaries(kind, c));
+    StatisticsConditions periodOnly = march(StatisticsPanels{});
+    QVERIFY(SalesStatement::readsSummaries(kind, periodOnly));
+    // A status ticked in a window without the status row is no condition.
+    periodOnly.audit = AuditStatus::Unaudited;
+    QCOMPARE(SalesStatement::readsSummaries(kind, periodOnly), d.family == SalesFamily::Detail);
 }
 
 void TestStatisticsConditions::checksInOrder_data() {

@@ -4,6 +4,7 @@
 #include "DialogService.h"
 #include "FormOpening.h"
 #include "FormRegistry.h"
+#include "MasterDataTables.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,11 +30,13 @@ QLineEdit *readOnlyEdit(QWidget *parent, const char *name) {
 } // namespace
 
 ViewByChooser::Source ViewByChooser::customers() {
-    return {QStringLiteral("PartnerList"), QStringLiteral("dwmc"), QStringLiteral("wldwfl")};
+    return {QStringLiteral("PartnerList"), QStringLiteral("dwmc"),
+            MasterDataTables::partners().categoryTable};
 }
 
 ViewByChooser::Source ViewByChooser::handlers() {
-    return {QStringLiteral("EmployeeList"), QStringLiteral("ygxm"), QStringLiteral("ygfl")};
+    return {QStringLiteral("EmployeeList"), QStringLiteral("ygxm"),
+            MasterDataTables::employees().categoryTable};
 }
 
 ViewByChooser::ViewByChooser(const Source &source, QWidget *parent) : FormBase(parent), m_source(source) {

@@ -57,7 +57,6 @@ PagingBar::PagingBar(QWidget *parent) : QWidget(parent) {
     connect(last, &QToolButton::clicked, this, [this] { move(Paging::Move::Last); });
     connect(goTo, &QToolButton::clicked, this, &PagingBar::goToPage);
     connect(pageSize, &QToolButton::clicked, this, &PagingBar::askPageSize);
-    connect(m_sortButton, &QToolButton::clicked, this, &PagingBar::sortSettingsRequested);
     showPaging(m_paging, 0);
 }
 
@@ -78,10 +77,6 @@ void PagingBar::showCounting(const Paging &paging, int rowsOnPage) {
 QString PagingBar::statusText() const {
     QString text = m_status->text();
     return text.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
-}
-
-void PagingBar::setSortCaption(const QString &caption) {
-    m_sortButton->setText(caption);
 }
 
 void PagingBar::move(Paging::Move move) {

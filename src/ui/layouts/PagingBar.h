@@ -29,15 +29,14 @@ public:
     const Paging &paging() const { return m_paging; }
     // The status line as plain text.
     QString statusText() const;
-    // The caption of the sort button ("单列排序" or "多列排序").
-    void setSortCaption(const QString &caption);
+    // The sort button ("单列排序" or "多列排序"): the list's column layout answers and captions it.
+    QToolButton *sortButton() const { return m_sortButton; }
 
 signals:
     // A paging button chose this page (already checked against the page count).
     void pageRequested(qint64 page);
     // "修改每页记录数" was answered with a valid size.
     void pageSizeRequested(int size);
-    void sortSettingsRequested();
 
 private:
     void move(Paging::Move move);

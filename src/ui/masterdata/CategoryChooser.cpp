@@ -2,11 +2,9 @@
 
 #include "CategoryTreeWidget.h"
 #include "DataModule.h"
-#include "DataPacket.h"
 #include "DialogParts.h"
 #include "DialogService.h"
 #include "MasterDataStore.h"
-#include "Permissions.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -95,14 +93,10 @@ void CategoryChooser::formShown() {
 }
 
 void CategoryChooser::loadTree() {
-    DataModule *dm = DataModule::instance();
-    VariantArray results;
-    DataTable rows;
-    if (dm && dm->readText({QStringLiteral("select * from ") + m_table + QStringLiteral(" order by cc asc")},
-                           results, Permissions::NoneNeeded))
-        DataPacket::load(results.value(0), rows);
+    // A tree that cannot be read (the operator has been told) shows the root only.
     CategoryTree tree;
-    tree.build(rows);
+    if (DataModule *dm = DataModule::instance())
+        MasterDataStore(*dm, handle()).readCategoryTree(m_table, tree);
     m_progress->setText(progressText(tree.size()));
     m_tree->setTree(tree);
     if (QTreeWidgetItem *item = m_preselected.isEmpty() ? nullptr : m_tree->itemOf(m_preselected)) {

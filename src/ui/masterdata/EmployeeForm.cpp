@@ -4,7 +4,6 @@
 #include "Operator.h"
 #include "OptionalDateEdit.h"
 #include "Permissions.h"
-#include "StringUtils.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,14 +13,8 @@ namespace {
 const QStringList Sexes = {QStringLiteral("男"), QStringLiteral("女")};
 
 MasterRecordForm::Kind employeeKind() {
-    return {QStringLiteral("员工资料"),  QStringLiteral("YgzlXxSname"),    QStringLiteral("ygzl"),
-            QStringLiteral("ygfl"),      QStringLiteral("fun_ygxxxq"),     Permissions::EmployeeAdd,
-            Permissions::EmployeeChange, Permissions::EmployeeCategoryAdd, defaultEmployeeColumns};
-}
-
-QString dateLiteral(const OptionalDateEdit *edit) {
-    const QDate date = edit->value();
-    return date.isValid() ? sqlDate(date) : QStringLiteral("null");
+    return {QStringLiteral("员工资料"), QStringLiteral("YgzlXxSname"), MasterDataTables::employees(),
+            Permissions::EmployeeAdd,   Permissions::EmployeeChange,   Permissions::EmployeeCategoryAdd};
 }
 
 } // namespace
@@ -91,12 +84,13 @@ bool EmployeeForm::checkRequired() {
 }
 
 MasterDataStore::Values EmployeeForm::values() const {
-    MasterDataStore::Values written{{QStringLiteral("ygxm"), quoted(m_nameEdit)},
-                                    {QStringLiteral("xb"), sqlQuote(m_sexBox->currentText())},
-                                    {QStringLiteral("csrq"), dateLiteral(m_birthDate)},
-                                    {QStringLiteral("rqrq"), dateLiteral(m_joinDate)}};
+    // A date left empty is stored as none.
+    MasterDataStore::Values written{{QStringLiteral("ygxm"), m_nameEdit->text()},
+                                    {QStringLiteral("xb"), m_sexBox->currentText()},
+                                    {QStringLiteral("csrq"), m_birthDate->value()},
+                                    {QStringLiteral("rqrq"), m_joinDate->value()}};
     for (const auto &[column, edit] : m_texts)
-        written.append({column, quoted(edit)});
+        written.append({column, edit->text()});
     return written;
 }
 

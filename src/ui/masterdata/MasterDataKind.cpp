@@ -9,8 +9,7 @@ const MasterDataKind &MasterDataKind::products() {
                                      QStringLiteral("商品资料管理"),
                                      QStringLiteral("SpzlGlSname"),
                                      QStringLiteral("SpZlXzSname"),
-                                     QStringLiteral("spzl"),
-                                     QStringLiteral("spfl"),
+                                     MasterDataTables::products(),
                                      Permissions::ProductCategoryAdd,
                                      Permissions::ProductCategoryChange,
                                      Permissions::ProductAdd,
@@ -18,7 +17,6 @@ const MasterDataKind &MasterDataKind::products() {
                                      Permissions::ProductDelete,
                                      Permissions::ProductExport,
                                      QStringLiteral("商品资料"),
-                                     defaultProductColumns,
                                      {QStringLiteral("BZ")}};
     return kind;
 }
@@ -30,8 +28,7 @@ const MasterDataKind &MasterDataKind::partners() {
                                      QStringLiteral("客户资料管理"),
                                      QStringLiteral("WldwGlSname"),
                                      QStringLiteral("WldwXzSname"),
-                                     QStringLiteral("wldwzl"),
-                                     QStringLiteral("wldwfl"),
+                                     MasterDataTables::partners(),
                                      Permissions::PartnerCategoryAdd,
                                      Permissions::PartnerCategoryChange,
                                      Permissions::PartnerAdd,
@@ -39,7 +36,6 @@ const MasterDataKind &MasterDataKind::partners() {
                                      Permissions::PartnerDelete,
                                      Permissions::PartnerExport,
                                      QStringLiteral("往来单位"),
-                                     defaultPartnerColumns,
                                      {}};
     return kind;
 }
@@ -51,8 +47,7 @@ const MasterDataKind &MasterDataKind::employees() {
                                      QStringLiteral("员工资料管理"),
                                      QStringLiteral("YgzlGlSname"),
                                      QStringLiteral("YgzlXzSname"),
-                                     QStringLiteral("ygzl"),
-                                     QStringLiteral("ygfl"),
+                                     MasterDataTables::employees(),
                                      Permissions::EmployeeCategoryAdd,
                                      Permissions::EmployeeCategoryChange,
                                      Permissions::EmployeeAdd,
@@ -60,7 +55,6 @@ const MasterDataKind &MasterDataKind::employees() {
                                      Permissions::EmployeeDelete,
                                      Permissions::EmployeeExport,
                                      QStringLiteral("员工资料"),
-                                     defaultEmployeeColumns,
                                      {}};
     return kind;
 }

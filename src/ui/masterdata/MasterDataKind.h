@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DefaultColumnSets.h"
+#include "MasterDataTables.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +14,7 @@ struct MasterDataKind {
     QString listCaption;            // "商品资料管理"
     QString managementSettingsName; // INI section and layout stem in the main window
     QString selectionSettingsName;  // ... and as a chooser
-    QString recordTable;            // read by the list, written by deletes and the form
-    QString categoryTable;          // read for the tree, written by the category commands
+    MasterDataTables tables;        // its record and category tables and the list's columns
     quint8 categoryAddPermission = 0;
     quint8 categoryChangePermission = 0;
     quint8 addPermission = 0;
@@ -23,7 +22,6 @@ struct MasterDataKind {
     quint8 deletePermission = 0;
     quint8 exportPermission = 0;
     QString permissionPrefix; // "商品资料": "当前用户没有“商品资料添加”权限！"
-    DefaultColumns defaultColumns = nullptr;
     // Long text columns the account set has indexes for, sorted whole by walking them
     // (PagedList::setIndexedTextSorts).
     QStringList indexedTextSorts;

@@ -1,10 +1,9 @@
 #include "MasterDataList.h"
 
 #include "CategoryTreeWidget.h"
-#include "ColumnSettingsDialog.h"
+#include "ColumnLayout.h"
 #include "DataModule.h"
 #include "DataPacket.h"
-#include "DataTableModel.h"
 #include "DialogService.h"
 #include "ErrorNumbers.h"
 #include "FormOpening.h"
@@ -14,12 +13,9 @@
 #include "ListGrid.h"
 #include "MasterDataStore.h"
 #include "Operator.h"
-#include "PagingBar.h"
 #include "Permissions.h"
 #include "SearchCondition.h"
 #include "SearchPanel.h"
-#include "SortSettingsDialog.h"
-#include "StringUtils.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,7 +23,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,32 +31,9 @@
 
 namespace {
 
-const QString PageSizeKey = QStringLiteral("fRecordInAPage");
-const QString LeftWidthKey = QStringLiteral("PnlLeftWidth");
 const QString SubcategoriesKey = QStringLiteral("ChkZiFenLei");
-const QString SearchColumnKey = QStringLiteral("Cbb1Text");
 constexpr int MinLeftWidth = 180;
 constexpr int MaxLeftWidth = 500;
-
-QToolButton *toolButton(QWidget *parent, const char *name, const QString &text) {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
-}
-
-QAction *menuAction(QMenu *menu, const char *name, const QString &text) {
-    QAction *action = menu->addAction(text);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
-
-bool sameName(const QVariant &a, const QString &b) {
-    return a.toString().compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // The first row of a command's first packet; false when there is none (a follow-up query that
 // found nothing, or a packet that does not load).
@@ -72,11 +44,12 @@ bool firstPacketRow(const Command &command, DataTable &table) {
 } // namespace
 
 MasterDataList::MasterDataList(const MasterDataKind &kind, QWidget *parent)
-    : FormBase(parent), m_kind(kind), m_list(kind.recordTable, QStringLiteral("id")) {
-    m_list.setIndexedTextSorts(kind.indexedTextSorts);
+    : PagedListWindow(kind.tables.recordTable, QStringLiteral("id"), kind.tables.columns, Counting::WithPage,
+                      parent),
+      m_kind(kind) {
+    pagedList().setIndexedTextSorts(kind.indexedTextSorts);
     setObjectName(kind.listObjectName);
     setWindowTitle(kind.listCaption);
-    setSizeGripEnabled(true);
     buildWindow();
 }
 
@@ -86,82 +59,38 @@ MasterDataList::~MasterDataList() = default;
 
 void MasterDataList::buildWindow() {
     // Toolbar: category and record commands, the search box, and "选择" for choosers.
-    auto *categoryButton = toolButton(this, "btnCategory", QStringLiteral("分类操作"));
-    auto *viewButton = toolButton(this, "btnView", QStringLiteral("查看"));
-    auto *addButton = toolButton(this, "btnAdd", QStringLiteral("添加"));
-    auto *refreshButton = toolButton(this, "btnRefresh", QStringLiteral("刷新"));
-    auto *editButton = toolButton(this, "btnEdit", QStringLiteral("修改"));
-    auto *deleteButton = toolButton(this, "btnDelete", QStringLiteral("删除"));
-    auto *settingsButton = toolButton(this, "btnSettings", QStringLiteral("设置"));
-    auto *excelButton = toolButton(this, "btnExcel", QStringLiteral("保存Excel"));
-    m_searchPanel = new SearchPanel(this);
+    auto *categoryButton = addCommand("btnCategory", QStringLiteral("分类操作"));
+    auto *viewButton = addCommand("btnView", QStringLiteral("查看"));
+    auto *addButton = addCommand("btnAdd", QStringLiteral("添加"));
+    auto *refreshButton = addCommand("btnRefresh", QStringLiteral("刷新"));
+    auto *editButton = addCommand("btnEdit", QStringLiteral("修改"));
+    auto *deleteButton = addCommand("btnDelete", QStringLiteral("删除"));
+    auto *settingsButton = addCommand("btnSettings", QStringLiteral("设置"));
+    auto *excelButton = addCommand("btnExcel", QStringLiteral("保存Excel"));
     m_selectButton = new QPushButton(QStringLiteral("选择"), this);
     m_selectButton->setObjectName(QStringLiteral("btnSelect"));
     m_selectButton->setAutoDefault(false);
     m_selectButton->hide();
-
-    auto *toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(6, 4, 6, 4);
-    toolbar->setSpacing(2);
-    for (QToolButton *b : {categoryButton, viewButton, addButton, refreshButton, editButton, deleteButton,
-                           settingsButton, excelButton})
-        toolbar->addWidget(b);
-    toolbar->addSpacing(16);
-    toolbar->addWidget(m_searchPanel);
-    toolbar->addStretch(1);
-    toolbar->addWidget(m_selectButton);
+    toolbarEnd()->addWidget(m_selectButton);
 
     // Left: the category tree.
-    m_leftPanel = new QWidget(this);
-    m_leftPanel->setObjectName(QStringLiteral("pnlLeft"));
-    m_leftPanel->setMinimumWidth(MinLeftWidth);
-    m_leftPanel->setMaximumWidth(MaxLeftWidth);
-    m_subcategoriesCheck = new QCheckBox(QStringLiteral("包含子分类"), m_leftPanel);
+    auto *leftPanel = new QWidget(this);
+    leftPanel->setObjectName(QStringLiteral("pnlLeft"));
+    leftPanel->setMinimumWidth(MinLeftWidth);
+    leftPanel->setMaximumWidth(MaxLeftWidth);
+    m_subcategoriesCheck = new QCheckBox(QStringLiteral("包含子分类"), leftPanel);
     m_subcategoriesCheck->setObjectName(QStringLiteral("ChkZiFenLei"));
     m_subcategoriesCheck->setChecked(true);
-    m_tree = new CategoryTreeWidget(m_leftPanel);
+    m_tree = new CategoryTreeWidget(leftPanel);
     m_tree->setObjectName(QStringLiteral("tvCategory"));
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto *leftLayout = new QVBoxLayout(m_leftPanel);
+    auto *leftLayout = new QVBoxLayout(leftPanel);
     leftLayout->setContentsMargins(4, 0, 0, 4);
     leftLayout->addWidget(m_subcategoriesCheck);
     leftLayout->addWidget(m_tree, 1);
 
-    // Right: the toggle strip, the paging bar and the grid.
-    auto *rightPanel = new QWidget(this);
-    rightPanel->setObjectName(QStringLiteral("pnlRight"));
-    m_toggleButton = new QToolButton(rightPanel);
-    m_toggleButton->setObjectName(QStringLiteral("btnToggleLeft"));
-    m_toggleButton->setText(QStringLiteral("<"));
-    m_toggleButton->setFixedWidth(14);
-    m_toggleButton->setFocusPolicy(Qt::NoFocus);
-    m_pagingBar = new PagingBar(rightPanel);
-    m_grid = new ListGrid(rightPanel);
-    m_grid->setObjectName(QStringLiteral("DbGrd1"));
-    m_grid->setTable(&m_list.page());
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    auto *gridLayout = new QVBoxLayout;
-    gridLayout->setSpacing(2);
-    gridLayout->addWidget(m_pagingBar);
-    gridLayout->addWidget(m_grid, 1);
-    auto *rightLayout = new QHBoxLayout(rightPanel);
-    rightLayout->setContentsMargins(0, 0, 4, 4);
-    rightLayout->setSpacing(2);
-    rightLayout->addWidget(m_toggleButton, 0, Qt::AlignVCenter);
-    rightLayout->addLayout(gridLayout, 1);
-
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("splitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(m_leftPanel);
-    m_splitter->addWidget(rightPanel);
-    m_splitter->setStretchFactor(1, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(toolbar);
-    layout->addWidget(m_splitter, 1);
+    grid()->setObjectName(QStringLiteral("DbGrd1"));
+    buildFrame(leftPanel);
     setMinimumSize(980, 550);
     resize(980, 550);
 
@@ -172,40 +101,33 @@ void MasterDataList::buildWindow() {
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_categoryMenu->exec(m_tree->viewport()->mapToGlobal(at)); });
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this, gridMenu](const QPoint &at) { gridMenu->exec(m_grid->viewport()->mapToGlobal(at)); });
+    connect(grid(), &QWidget::customContextMenuRequested, this,
+            [this, gridMenu](const QPoint &at) { gridMenu->exec(grid()->viewport()->mapToGlobal(at)); });
     connect(viewButton, &QToolButton::clicked, this, &MasterDataList::viewRecord);
     connect(addButton, &QToolButton::clicked, this, &MasterDataList::addRecord);
-    connect(refreshButton, &QToolButton::clicked, this, [this] { reload(PagedList::Count::Recount); });
+    connect(refreshButton, &QToolButton::clicked, this, [this] { reload(true); });
     connect(editButton, &QToolButton::clicked, this, &MasterDataList::editRecord);
     connect(deleteButton, &QToolButton::clicked, this, &MasterDataList::deleteRecord);
-    connect(settingsButton, &QToolButton::clicked, this, &MasterDataList::columnSettings);
+    connect(settingsButton, &QToolButton::clicked, this, &MasterDataList::editColumns);
     connect(excelButton, &QToolButton::clicked, this, &MasterDataList::exportRecords);
     connect(m_selectButton, &QPushButton::clicked, this, &MasterDataList::choose);
-    connect(m_searchPanel, &SearchPanel::searchRequested, this, &MasterDataList::search);
-    connect(m_searchPanel, &SearchPanel::closeRequested, this, &MasterDataList::closeSearch);
+    connect(searchPanel(), &SearchPanel::closeRequested, this, &MasterDataList::closeSearch);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &MasterDataList::treeSelectionChanged);
     connect(m_subcategoriesCheck, &QCheckBox::toggled, this, &MasterDataList::subcategoriesToggled);
-    connect(m_toggleButton, &QToolButton::clicked, this, &MasterDataList::toggleTreePanel);
-    connect(m_pagingBar, &PagingBar::pageRequested, this,
-            [this](qint64 page) { load(m_list.condition(), page, PagedList::Count::Keep); });
-    connect(m_pagingBar, &PagingBar::pageSizeRequested, this, &MasterDataList::changePageSize);
-    connect(m_pagingBar, &PagingBar::sortSettingsRequested, this, &MasterDataList::sortSettings);
-    connect(m_grid, &ListGrid::titleClicked, this, &MasterDataList::titleClicked);
-    connect(m_grid, &ListGrid::rowActivated, this, [this] { isSelectionMode() ? choose() : viewRecord(); });
+    connect(grid(), &ListGrid::rowActivated, this, [this] { isSelectionMode() ? choose() : viewRecord(); });
 
-    setTabOrder(m_searchPanel, m_tree);
-    setTabOrder(m_tree, m_grid);
+    setTabOrder(searchPanel(), m_tree);
+    setTabOrder(m_tree, grid());
 }
 
 QMenu *MasterDataList::makeCategoryMenu() {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmCategory"));
-    QAction *addSibling = menuAction(menu, "actAddSibling", QStringLiteral("新建同级分类"));
-    QAction *addChild = menuAction(menu, "actAddChild", QStringLiteral("新建下级分类"));
+    QAction *addSibling = addMenuAction(menu, "actAddSibling", QStringLiteral("新建同级分类"));
+    QAction *addChild = addMenuAction(menu, "actAddChild", QStringLiteral("新建下级分类"));
     menu->addSeparator();
-    QAction *rename = menuAction(menu, "actRenameCategory", QStringLiteral("修改分类名称"));
-    QAction *remove = menuAction(menu, "actDeleteCategory", QStringLiteral("删除选中分类"));
+    QAction *rename = addMenuAction(menu, "actRenameCategory", QStringLiteral("修改分类名称"));
+    QAction *remove = addMenuAction(menu, "actDeleteCategory", QStringLiteral("删除选中分类"));
     connect(menu, &QMenu::aboutToShow, this, [this, addSibling, addChild, rename, remove] {
         const Operator &user = currentOperator();
         addSibling->setEnabled(user.hasPermission(m_kind.categoryAddPermission));
@@ -223,224 +145,104 @@ QMenu *MasterDataList::makeCategoryMenu() {
 QMenu *MasterDataList::makeGridMenu() {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("pmGrid"));
-    connect(menuAction(menu, "actAdd", QStringLiteral("空白添加")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actAdd", QStringLiteral("空白添加")), &QAction::triggered, this,
             &MasterDataList::addRecord);
-    connect(menuAction(menu, "actCopyAdd", QStringLiteral("复制添加")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actCopyAdd", QStringLiteral("复制添加")), &QAction::triggered, this,
             &MasterDataList::copyRecord);
     menu->addSeparator();
-    connect(menuAction(menu, "actView", QStringLiteral("查看记录")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actView", QStringLiteral("查看记录")), &QAction::triggered, this,
             &MasterDataList::viewRecord);
-    connect(menuAction(menu, "actEdit", QStringLiteral("修改记录")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actEdit", QStringLiteral("修改记录")), &QAction::triggered, this,
             &MasterDataList::editRecord);
     menu->addSeparator();
-    connect(menuAction(menu, "actDelete", QStringLiteral("删除记录")), &QAction::triggered, this,
+    connect(addMenuAction(menu, "actDelete", QStringLiteral("删除记录")), &QAction::triggered, this,
             &MasterDataList::deleteRecord);
     return menu;
 }
 
-QString MasterDataList::layoutFile() const {
-    return m_layoutFolder + m_settingsName + QStringLiteral("_db1.db");
-}
-
 void MasterDataList::initialize() {
     m_settingsName = isSelectionMode() ? m_kind.selectionSettingsName : m_kind.managementSettingsName;
-    m_iniFile = currentAccountSet().iniFile;
-    m_layoutFolder = currentAccountSet().path;
     m_selectButton->setVisible(isSelectionMode());
-
-    ColumnSet &cols = m_list.columns();
-    m_kind.defaultColumns(cols);
-    cols.loadLayout(layoutFile());
-    m_grid->setColumnSet(cols);
-    m_grid->showSortArrows(cols);
-    m_pagingBar->setSortCaption(cols.sortButtonCaption());
-
-    const IniFile ini(m_iniFile);
-    m_list.paging().setPageSize(ini.readInteger(m_settingsName, PageSizeKey, Paging::DefaultPageSize));
-    const int leftWidth = ini.readInteger(m_settingsName, LeftWidthKey, MinLeftWidth);
-    m_splitter->setSizes({qBound(MinLeftWidth, leftWidth, MaxLeftWidth), width()});
-    {
-        const QSignalBlocker blocker(m_subcategoriesCheck);
-        m_subcategoriesCheck->setChecked(ini.readBool(m_settingsName, SubcategoriesKey, true));
-    }
-    m_searchPanel->setColumns(cols);
-    m_searchPanel->selectCaption(ini.readString(m_settingsName, SearchColumnKey));
-    m_pagingBar->showPaging(m_list.paging(), 0);
+    PagedListWindow::initialize();
+    const QSignalBlocker blocker(m_subcategoriesCheck);
+    m_subcategoriesCheck->setChecked(IniFile(m_iniFile).readBool(m_settingsName, SubcategoriesKey, true));
 }
 
-void MasterDataList::formShown() {
-    FormBase::formShown();
-    m_searchPanel->valueEditor()->setFocus();
-    // Shown first, read right after: the window is on the screen while its rows come.
-    QTimer::singleShot(0, this, &MasterDataList::firstLoad);
-}
-
-void MasterDataList::formClosing() {
-    FormBase::formClosing();
-    ColumnSet &cols = m_list.columns();
-    cols.takeOrderAndWidthsFromDataGrid(m_grid->columnStates());
-    cols.saveLayout(layoutFile());
-    IniFile ini(m_iniFile);
-    if (m_leftPanel->isVisible())
-        ini.writeInteger(m_settingsName, LeftWidthKey, m_leftPanel->width());
+bool MasterDataList::saveSettings(IniFile &ini) {
     ini.writeBool(m_settingsName, SubcategoriesKey, m_subcategoriesCheck->isChecked());
-    ini.writeInteger(m_settingsName, PageSizeKey, m_list.paging().pageSize());
-    ini.writeString(m_settingsName, SearchColumnKey, m_searchPanel->currentCaption());
-    ini.save();
+    return true;
 }
 
 void MasterDataList::keyPressEvent(QKeyEvent *event) {
     // A chooser's grid without rows lets Enter through: it still answers the operator.
     if (isSelectionMode() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        focusWidget() == m_grid) {
+        focusWidget() == grid()) {
         choose();
         return;
     }
-    FormBase::keyPressEvent(event);
+    PagedListWindow::keyPressEvent(event);
 }
 
 // Loading ----------------------------------------------------------------------------------------
 
-void MasterDataList::firstLoad() {
-    DataModule *dm = DataModule::instance();
-    const QString treeSql = QStringLiteral("select lbbh, lbmc, flbh from ") + m_kind.categoryTable +
-                            QStringLiteral(" order by cc asc");
-    QList<DataTable> extras;
-    m_grid->setTable(nullptr);
-    const bool ok = dm && m_list.load(*dm, m_list.pagingAt(1), PagedList::Count::Recount, {treeSql}, &extras);
-    m_grid->setTable(&m_list.page());
-    if (!ok) {
-        // A list that cannot read its data closes at once.
-        QTimer::singleShot(0, this, &QDialog::reject);
-        return;
-    }
+QStringList MasterDataList::firstLoadQueries() const {
+    return {MasterDataStore::categoryTreeQuery(m_kind.tables.categoryTable)};
+}
+
+void MasterDataList::firstLoaded(const QList<DataTable> &results) {
     CategoryTree tree;
-    tree.build(extras.value(0));
+    tree.build(results.value(0));
     m_tree->setTree(tree);
-    m_loaded = true;
-    showLoaded();
+}
+
+void MasterDataList::pageLoaded() {
+    if (list().page().rowCount() > 0 && isVisible())
+        grid()->setFocus();
 }
 
 QString MasterDataList::treeCondition() const {
     const QTreeWidgetItem *item = m_tree->currentItem();
-    if (!item || m_tree->isRoot(item) || m_tree->isSearchItem(item) || m_leftPanel->isHidden())
+    if (!item || m_tree->isRoot(item) || m_tree->isSearchItem(item) || leftPanel()->isHidden())
         return {};
-    const QString code = m_tree->codeOf(item);
-    if (m_subcategoriesCheck->isChecked())
-        return SearchCondition::inList(QStringLiteral("lbbh"), m_tree->tree().subtree(code));
-    return QStringLiteral("(lbbh = ") + sqlQuote(code) + u')';
-}
-
-bool MasterDataList::load(const QString &condition, qint64 page, PagedList::Count count) {
-    DataModule *dm = DataModule::instance();
-    if (!dm)
-        return false;
-    const QString previous = m_list.condition();
-    m_list.setCondition(condition);
-    m_grid->setTable(nullptr);
-    const bool ok = m_list.load(*dm, m_list.pagingAt(page), count);
-    m_grid->setTable(&m_list.page());
-    if (!ok) {
-        m_list.setCondition(previous);
-        return false;
-    }
-    showLoaded();
-    return true;
-}
-
-void MasterDataList::showLoaded() {
-    m_grid->showSortArrows(m_list.columns());
-    showStatus();
-    if (m_list.page().rowCount() > 0) {
-        m_grid->setCurrentRow(0);
-        if (isVisible())
-            m_grid->setFocus();
-    }
-}
-
-void MasterDataList::showStatus() {
-    m_pagingBar->showPaging(m_list.paging(), m_list.page().rowCount());
+    return m_tree->tree().recordCondition(m_tree->codeOf(item), m_subcategoriesCheck->isChecked());
 }
 
 void MasterDataList::treeSelectionChanged(QTreeWidgetItem *current) {
-    if (!m_loaded || !current)
+    if (!isLoaded() || !current)
         return;
     if (m_tree->isSearchItem(current)) {
-        reload(PagedList::Count::Recount);
+        reload(true);
         return;
     }
     m_tree->removeSearchItem();
-    m_searchPanel->setCloseButtonVisible(false);
-    load(treeCondition(), 1, PagedList::Count::Recount);
+    searchPanel()->setCloseButtonVisible(false);
+    load(treeCondition(), 1, true);
 }
 
 void MasterDataList::subcategoriesToggled() {
-    if (m_loaded && !isSearchShown())
-        load(treeCondition(), 1, PagedList::Count::Recount);
+    if (isLoaded() && !isSearchShown())
+        load(treeCondition(), 1, true);
 }
 
 bool MasterDataList::isSearchShown() const {
     return m_tree->isSearchItem(m_tree->currentItem());
 }
 
-void MasterDataList::search() {
-    if (!m_loaded)
-        return;
-    const SearchCondition condition = m_searchPanel->condition();
-    if (!condition.isValid()) {
-        showInfo(condition.refusal());
-        return;
-    }
+void MasterDataList::searchShown() {
     // A search covers every category.
-    if (!load(condition.sql(), 1, PagedList::Count::Recount))
-        return;
     m_tree->showSearchItem();
-    m_searchPanel->setCloseButtonVisible(true);
+    searchPanel()->setCloseButtonVisible(true);
 }
 
 void MasterDataList::closeSearch() {
-    m_searchPanel->setCloseButtonVisible(false);
+    searchPanel()->setCloseButtonVisible(false);
     m_tree->setCurrentItem(m_tree->rootItem());
-}
-
-void MasterDataList::titleClicked(const QString &fieldName) {
-    if (m_list.columns().titleClick(fieldName))
-        reload(PagedList::Count::Keep);
-}
-
-void MasterDataList::columnSettings() {
-    ColumnSet &cols = m_list.columns();
-    cols.takeOrderAndWidthsFromDataGrid(m_grid->columnStates());
-    ColumnSettingsDialog dialog(cols, ColumnSettingsDialog::Mode::Display, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_grid->setColumnSet(cols);
-    m_grid->showSortArrows(cols);
-}
-
-void MasterDataList::sortSettings() {
-    ColumnSet &cols = m_list.columns();
-    SortSettingsDialog dialog(cols, this);
-    if (dialog.exec() == QDialog::Accepted)
-        reload(PagedList::Count::Keep);
-    m_pagingBar->setSortCaption(cols.sortButtonCaption());
-}
-
-void MasterDataList::changePageSize(int size) {
-    m_list.paging().setPageSize(size);
-    load(m_list.condition(), 1, PagedList::Count::Recount);
-}
-
-void MasterDataList::toggleTreePanel() {
-    const bool show = m_leftPanel->isHidden();
-    m_leftPanel->setVisible(show);
-    m_toggleButton->setText(show ? QStringLiteral("<") : QStringLiteral(">"));
 }
 
 // Record commands ----------------------------------------------------------------------------------
 
 bool MasterDataList::hasRows(const QString &message) {
-    if (m_loaded && m_list.page().rowCount() > 0 && m_grid->currentRow() >= 0)
+    if (isLoaded() && list().page().rowCount() > 0 && grid()->currentRow() >= 0)
         return true;
     showInfo(message);
     return false;
@@ -451,10 +253,6 @@ bool MasterDataList::allowed(quint8 permission, const QString &word) const {
         return true;
     showInfo(QStringLiteral("当前用户没有“") + m_kind.permissionPrefix + word + QStringLiteral("”权限！"));
     return false;
-}
-
-QString MasterDataList::currentKey() const {
-    return m_list.page().value(m_grid->currentRow(), QStringLiteral("ID")).toString();
 }
 
 void MasterDataList::openForm(DisplayMode mode, const QString &word) {
@@ -468,7 +266,7 @@ void MasterDataList::openForm(DisplayMode mode, const QString &word) {
     form->setRecordKey(mode == DisplayMode::Add ? QString() : currentKey());
     form->setOpenerHandle(handle());
     if (adding) {
-        const bool treeShown = !m_leftPanel->isHidden();
+        const bool treeShown = !leftPanel()->isHidden();
         form->setProperty("CategoryCode", treeShown ? m_tree->currentCode() : QString());
         form->setProperty("CategoryPath",
                           treeShown ? m_tree->pathOf(m_tree->currentItem()) : CategoryTree::noCategoryPath());
@@ -505,7 +303,7 @@ void MasterDataList::deleteRecord() {
     if (!askYesNo(QStringLiteral("此操作将彻底删除本记录！")))
         return;
     MasterDataStore store(*DataModule::instance(), handle());
-    showInfo(store.deleteRecord(m_kind.recordTable, currentKey(), m_kind.deletePermission).message);
+    showInfo(store.deleteRecord(m_kind.tables, currentKey(), m_kind.deletePermission).message);
 }
 
 void MasterDataList::exportRecords() {
@@ -514,17 +312,17 @@ void MasterDataList::exportRecords() {
                  QStringLiteral("”权限！"));
         return;
     }
-    m_grid->saveAsExcel(QDir::homePath() + u'/' + windowTitle() + QStringLiteral(".xlsx"));
+    grid()->saveAsExcel(QDir::homePath() + u'/' + windowTitle() + QStringLiteral(".xlsx"));
 }
 
 void MasterDataList::choose() {
-    const int row = m_grid->currentRow();
-    if (!m_loaded || row < 0 || row >= m_list.page().rowCount()) {
+    const int row = grid()->currentRow();
+    if (!isLoaded() || row < 0 || row >= list().page().rowCount()) {
         showInfo(QStringLiteral("没有可供选择的记录！"));
         return;
     }
     QVariantMap record;
-    const DataTable &page = m_list.page();
+    const DataTable &page = list().page();
     for (int c = 0; c < page.fieldCount(); ++c)
         record.insert(page.fields()[c].name.toLower(), page.value(row, c));
     setSelectedRecord(record);
@@ -556,7 +354,7 @@ void MasterDataList::addCategory(bool child) {
     MasterDataStore store(*DataModule::instance(), handle());
     // The tree takes the new category from the command that follows.
     showInfo(store
-                 .addCategory(m_kind.categoryTable, name, child ? selected : tree.parent(selected),
+                 .addCategory(m_kind.tables.categoryTable, name, child ? selected : tree.parent(selected),
                               tree.level(selected) + (child ? 1 : 0),
                               child ? MasterDataStore::Placement::Child : MasterDataStore::Placement::Sibling,
                               m_kind.categoryAddPermission)
@@ -577,7 +375,8 @@ void MasterDataList::renameCategory() {
     if (name.isEmpty() || name == m_tree->tree().name(code))
         return;
     MasterDataStore store(*DataModule::instance(), handle());
-    showInfo(store.renameCategory(m_kind.categoryTable, code, name, m_kind.categoryChangePermission).message);
+    showInfo(store.renameCategory(m_kind.tables.categoryTable, code, name, m_kind.categoryChangePermission)
+                 .message);
 }
 
 void MasterDataList::deleteCategory() {
@@ -590,34 +389,26 @@ void MasterDataList::deleteCategory() {
             QStringLiteral("执行此操作将删除所选中的分类、其子分类及对应分类下的所有资料，请谨慎操作！！！")))
         return;
     MasterDataStore store(*DataModule::instance(), handle());
-    showInfo(
-        store.deleteCategory(m_kind.categoryTable, m_tree->codeOf(item), m_kind.deletePermission).message);
+    showInfo(store.deleteCategory(m_kind.tables.categoryTable, m_tree->codeOf(item), m_kind.deletePermission)
+                 .message);
 }
 
 // Merging -----------------------------------------------------------------------------------------
 
 void MasterDataList::executeCommand(Command *command) {
     // Before the first load there is nothing to merge into: that load reads the change.
-    if (!m_loaded)
+    if (!isLoaded())
         return;
     switch (command->messageId) {
     case MessageIds::CategoryAdded:
     case MessageIds::CategoryRenamed:
     case MessageIds::CategoryDeleted:
-        if (sameName(command->param2, m_kind.categoryTable))
+        if (command->param2.toString().compare(m_kind.tables.categoryTable, Qt::CaseInsensitive) == 0)
             categoryCommand(*command);
-        break;
-    case MessageIds::RecordAdded:
-    case MessageIds::RecordChanged:
-    case MessageIds::RecordDeleted:
-        if (sameName(command->param1, m_kind.recordTable))
-            recordCommand(*command);
-        break;
-    case MessageIds::SettingsSaved:
-        refreshDecimals();
-        break;
+        return;
     default:
-        break;
+        // Records of this kind, new decimal places.
+        PagedListWindow::executeCommand(command);
     }
 }
 
@@ -664,71 +455,11 @@ void MasterDataList::categoryCommand(const Command &command) {
                 m_tree->setCurrentItem(m_tree->itemOf(parent));
         }
         if (showsBranch)
-            load(isSearchShown() ? m_list.condition() : treeCondition(),
-                 selectedGone ? 1 : m_list.paging().currentPage(), PagedList::Count::Recount);
+            load(isSearchShown() ? list().condition() : treeCondition(),
+                 selectedGone ? 1 : list().paging().currentPage(), true);
         return;
     }
     default:
         return;
     }
-}
-
-void MasterDataList::recordCommand(const Command &command) {
-    const bool own = command.senderHandle == handle();
-    const int before = m_grid->currentRow();
-    DataTableModel *model = m_grid->tableModel();
-    if (command.messageId == MessageIds::RecordDeleted) {
-        const int removed = m_list.rowOfKey(command.param2.toString());
-        if (removed < 0)
-            return;
-        model->removeRow(removed);
-        m_list.adjustRecordCount(-1);
-        if (!own && before >= 0)
-            m_grid->setCurrentRow(before > removed ? before - 1 : qMin(before, m_list.page().rowCount() - 1));
-        showStatus();
-        return;
-    }
-    // Added or changed: every row the command carries (a document saved with several new
-    // products brings them all). Empty packets carry nothing.
-    const bool adding = command.messageId == MessageIds::RecordAdded;
-    if (adding && isSearchShown())
-        return;
-    int last = -1;
-    const VariantArray &packets = command.packets;
-    for (int p = packets.lowBound(); packets.isArray() && p <= packets.highBound(); ++p) {
-        DataTable rows;
-        if (!DataPacket::load(packets.value(p), rows))
-            continue;
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariantList values = m_list.rowFrom(rows, r);
-            const int existing = m_list.rowOfKey(rows.value(r, QStringLiteral("ID")).toString());
-            if (existing >= 0) {
-                // A change, or a record read already by a load between its save and this command.
-                model->setRowValues(existing, values);
-                last = existing;
-            } else if (adding) {
-                model->appendRow(values);
-                m_list.adjustRecordCount(1);
-                last = m_list.page().rowCount() - 1;
-            }
-        }
-    }
-    if (last < 0)
-        return;
-    m_grid->setCurrentRow(own ? last : before);
-    showStatus();
-}
-
-void MasterDataList::refreshDecimals() {
-    // Only the decimal places come from the new settings; the operator's layout stays.
-    ColumnSet defaults;
-    m_kind.defaultColumns(defaults);
-    ColumnSet &cols = m_list.columns();
-    for (ColumnInfo &col : cols.columns)
-        if (const int d = defaults.indexOfField(col.fieldName); d >= 0)
-            col.decimals = defaults.columns[d].decimals;
-    const int current = m_grid->currentRow();
-    m_list.applyDisplayFormats();
-    m_grid->tableModel()->refresh();
-    m_grid->setCurrentRow(current);
 }

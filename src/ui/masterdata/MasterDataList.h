@@ -1,19 +1,13 @@
 #pragma once
 
-#include "FormBase.h"
 #include "MasterDataKind.h"
-#include "PagedList.h"
+#include "PagedListWindow.h"
 
 class CategoryTreeWidget;
-class ListGrid;
-class PagingBar;
 class QCheckBox;
 class QMenu;
 class QPushButton;
-class QSplitter;
-class QToolButton;
 class QTreeWidgetItem;
-class SearchPanel;
 
 // The list of one kind of master data (products, partners, employees): the category tree on
 // the left, on the right a grid that pages, sorts, searches and exports, and the record and
@@ -21,10 +15,10 @@ class SearchPanel;
 // chooser that hands the chosen row to its opener.
 //
 // It keeps itself current from the commands other windows publish: categories added, renamed
-// and deleted (1131-1133), records added, changed and deleted (1134-1136) are merged into the
-// tree and the page without reading them again; new decimal places (1138) change the formats
-// only, never the operator's column layout.
-class MasterDataList final : public FormBase {
+// and deleted (1131-1133) are merged into the tree, records added, changed and deleted
+// (1134-1136) into the page without reading them again; new decimal places (1138) change the
+// formats only, never the operator's column layout.
+class MasterDataList final : public PagedListWindow {
     Q_OBJECT
 
 public:
@@ -35,49 +29,31 @@ public:
     void executeCommand(Command *command) override;
 
     const MasterDataKind &kind() const { return m_kind; }
-    const PagedList &list() const { return m_list; }
-    ListGrid *grid() const { return m_grid; }
     CategoryTreeWidget *tree() const { return m_tree; }
-    // Whether the first load has been done (the list takes commands only after it).
-    bool isLoaded() const { return m_loaded; }
-    // The layout file of the grid.
-    QString layoutFile() const;
+    bool isSearchShown() const override;
 
 protected:
-    void formShown() override;
-    void formClosing() override;
     void keyPressEvent(QKeyEvent *event) override;
+
+    QStringList firstLoadQueries() const override;
+    void firstLoaded(const QList<DataTable> &results) override;
+    void pageLoaded() override;
+    void searchShown() override;
+    bool saveSettings(IniFile &ini) override;
 
 private:
     void buildWindow();
     QMenu *makeCategoryMenu();
     QMenu *makeGridMenu();
 
-    // Loading
-    void firstLoad();
     QString treeCondition() const;
-    // Reads `page` under `condition`; on success the condition, the page and the grid change.
-    bool load(const QString &condition, qint64 page, PagedList::Count count);
-    bool reload(PagedList::Count count) {
-        return load(m_list.condition(), m_list.paging().currentPage(), count);
-    }
-    void showLoaded();
-    void showStatus();
     void treeSelectionChanged(QTreeWidgetItem *current);
     void subcategoriesToggled();
-    void search();
     void closeSearch();
-    bool isSearchShown() const;
-    void titleClicked(const QString &fieldName);
-    void columnSettings();
-    void sortSettings();
-    void changePageSize(int size);
-    void toggleTreePanel();
 
     // Record commands
     bool hasRows(const QString &message);
     bool allowed(quint8 permission, const QString &word) const;
-    QString currentKey() const;
     void openForm(DisplayMode mode, const QString &word);
     void viewRecord();
     void addRecord();
@@ -91,24 +67,13 @@ private:
     void addCategory(bool child);
     void renameCategory();
     void deleteCategory();
-
-    // Merging
+    // A category added, renamed or deleted: the tree follows, and the page where its records go.
     void categoryCommand(const Command &command);
-    void recordCommand(const Command &command);
-    void refreshDecimals();
 
     const MasterDataKind &m_kind;
-    PagedList m_list;
-    bool m_loaded = false;
 
-    QSplitter *m_splitter;
-    QWidget *m_leftPanel;
     QCheckBox *m_subcategoriesCheck;
     CategoryTreeWidget *m_tree;
-    QToolButton *m_toggleButton;
-    PagingBar *m_pagingBar;
-    ListGrid *m_grid;
-    SearchPanel *m_searchPanel;
     QPushButton *m_selectButton;
     QMenu *m_categoryMenu;
 };

@@ -3,15 +3,12 @@
 #include "CategoryChooser.h"
 #include "CategoryTree.h"
 #include "DataModule.h"
-#include "DataPacket.h"
 #include "DialogParts.h"
 #include "DialogService.h"
 #include "EnterMovesFocus.h"
 #include "FormTexts.h"
 #include "GlobalInfo.h"
 #include "IniFile.h"
-#include "Permissions.h"
-#include "StringUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -122,10 +119,6 @@ void MasterRecordForm::setCategory(const QString &code, const QString &path) {
         m_categoryPath->setText(path);
 }
 
-QString MasterRecordForm::quoted(const QLineEdit *edit) {
-    return sqlQuote(edit->text());
-}
-
 void MasterRecordForm::initialize() {
     m_settingsName = m_kind.settingsName;
     m_iniFile = currentAccountSet().iniFile;
@@ -212,12 +205,8 @@ void MasterRecordForm::formClosing() {
 
 void MasterRecordForm::loadRecord() {
     DataModule *dm = DataModule::instance();
-    VariantArray results;
     DataTable record;
-    const QString sql = QStringLiteral("select * from ") + m_kind.detailProcedure + u'(' +
-                        sqlQuote(recordKey()) + u',' + sqlQuote(CategoryTree::rootCaption()) + u')';
-    if (!dm || !dm->readText({sql}, results, Permissions::NoneNeeded) ||
-        !DataPacket::load(results.value(0), record)) {
+    if (!dm || !MasterDataStore(*dm, handle()).readRecord(m_kind.tables, recordKey(), record)) {
         reject();
         return;
     }
@@ -233,7 +222,7 @@ void MasterRecordForm::loadRecord() {
 
 void MasterRecordForm::chooseCategory() {
     CategoryChooser chooser(this);
-    chooser.setCategoryTable(m_kind.categoryTable);
+    chooser.setCategoryTable(m_kind.tables.categoryTable);
     chooser.setPreselectedCode(m_categoryCode);
     chooser.setAddPermission(m_kind.categoryAddPermission);
     if (chooser.showModalForm() == QDialog::Accepted)
@@ -248,20 +237,16 @@ bool MasterRecordForm::save() {
         first->setFocus();
 
     MasterDataStore::Values written = values();
-    written.append({QStringLiteral("lbbh"),
-                    m_categoryCode.isEmpty() ? QStringLiteral("null") : sqlQuote(m_categoryCode)});
-    ColumnSet columns;
-    m_kind.defaultColumns(columns);
-    const QString selectBack = columns.selectClause() + QStringLiteral(" from ") + m_kind.recordTable;
+    written.append(
+        {QStringLiteral("lbbh"), m_categoryCode.isEmpty() ? QVariant() : QVariant(m_categoryCode)});
 
     MasterDataStore store(*DataModule::instance(), openerHandle() ? openerHandle() : handle());
     const bool adding = isAdding(displayMode());
     // Renaming a partner rewrites the copies of its name on its notes: that can take a moment.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const MasterDataStore::Outcome done =
-        adding ? store.addRecord(m_kind.recordTable, written, selectBack, m_kind.addPermission)
-               : store.changeRecord(m_kind.recordTable, recordKey(), written, selectBack,
-                                    m_kind.changePermission);
+        adding ? store.addRecord(m_kind.tables, written, m_kind.addPermission)
+               : store.changeRecord(m_kind.tables, recordKey(), written, m_kind.changePermission);
     QApplication::restoreOverrideCursor();
     if (!done.ok) {
         showInfo(done.message);

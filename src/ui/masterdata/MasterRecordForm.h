@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DataTable.h"
-#include "DefaultColumnSets.h"
 #include "FormBase.h"
 #include "MasterDataStore.h"
 
@@ -27,13 +26,10 @@ public:
     struct Kind {
         QString caption;         // "商品资料信息"
         QString settingsName;    // INI section of the form
-        QString recordTable;     // "spzl"
-        QString categoryTable;   // "spfl"
-        QString detailProcedure; // "fun_spxq": the record with its category path
+        MasterDataTables tables; // where its records are read and written
         quint8 addPermission = 0;
         quint8 changePermission = 0;
         quint8 categoryAddPermission = 0;
-        DefaultColumns defaultColumns = nullptr; // the list's columns, read back after a save
     };
 
     MasterRecordForm(const Kind &kind, QWidget *parent = nullptr);
@@ -70,7 +66,7 @@ protected:
     virtual void fillFields(const DataTable &record) = 0;
     // The required field: false with its message shown when it is empty.
     virtual bool checkRequired() = 0;
-    // The columns and SQL literals a save writes (the category is added by the base).
+    // The columns and values a save writes (the category is added by the base).
     virtual MasterDataStore::Values values() const = 0;
     // The field that has the focus on opening and after a check.
     virtual QWidget *firstField() const = 0;
@@ -78,8 +74,6 @@ protected:
     virtual void clearFields();
     // Called after a successful save of the record `id`.
     virtual void saved(const QString &id);
-
-    static QString quoted(const QLineEdit *edit);
 
 private:
     void orderTabsByLayout();

@@ -8,9 +8,8 @@
 namespace {
 
 MasterRecordForm::Kind partnerKind() {
-    return {QStringLiteral("客户资料信息"), QStringLiteral("WldwXxSname"),   QStringLiteral("wldwzl"),
-            QStringLiteral("wldwfl"),       QStringLiteral("fun_wldwxq"),    Permissions::PartnerAdd,
-            Permissions::PartnerChange,     Permissions::PartnerCategoryAdd, defaultPartnerColumns};
+    return {QStringLiteral("客户资料信息"), QStringLiteral("WldwXxSname"), MasterDataTables::partners(),
+            Permissions::PartnerAdd,        Permissions::PartnerChange,    Permissions::PartnerCategoryAdd};
 }
 
 } // namespace
@@ -67,7 +66,7 @@ bool PartnerForm::checkRequired() {
 MasterDataStore::Values PartnerForm::values() const {
     MasterDataStore::Values written;
     for (const auto &[column, edit] : m_texts)
-        written.append({column, quoted(edit)});
+        written.append({column, edit->text()});
     return written;
 }
 

@@ -12,9 +12,8 @@
 namespace {
 
 MasterRecordForm::Kind productKind() {
-    return {QStringLiteral("商品资料信息"), QStringLiteral("SpZlXxSname"),   QStringLiteral("spzl"),
-            QStringLiteral("spfl"),         QStringLiteral("fun_spxq"),      Permissions::ProductAdd,
-            Permissions::ProductChange,     Permissions::ProductCategoryAdd, defaultProductColumns};
+    return {QStringLiteral("商品资料信息"), QStringLiteral("SpZlXxSname"), MasterDataTables::products(),
+            Permissions::ProductAdd,        Permissions::ProductChange,    Permissions::ProductCategoryAdd};
 }
 
 } // namespace
@@ -67,12 +66,12 @@ bool ProductForm::checkRequired() {
 }
 
 MasterDataStore::Values ProductForm::values() const {
-    return {{QStringLiteral("spmc"), quoted(m_nameEdit)},
-            {QStringLiteral("xhgg"), quoted(m_modelEdit)},
-            {QStringLiteral("dw"), quoted(m_unitEdit)},
-            {QStringLiteral("dj"), m_price->value().value_or(Money()).toPlainString()},
-            {QStringLiteral("bz"), quoted(m_remarkEdit)},
-            {QStringLiteral("jm"), quoted(m_codeEdit)}};
+    return {{QStringLiteral("spmc"), m_nameEdit->text()},
+            {QStringLiteral("xhgg"), m_modelEdit->text()},
+            {QStringLiteral("dw"), m_unitEdit->text()},
+            {QStringLiteral("dj"), QVariant::fromValue(m_price->value().value_or(Money()))},
+            {QStringLiteral("bz"), m_remarkEdit->text()},
+            {QStringLiteral("jm"), m_codeEdit->text()}};
 }
 
 QWidget *ProductForm::firstField() const {

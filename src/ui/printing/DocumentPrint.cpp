@@ -1,6 +1,5 @@
 #include "DocumentPrint.h"
 
-#include "ColumnSet.h"
 #include "DataModule.h"
 #include "DataPacket.h"
 #include "DialogService.h"
@@ -10,7 +9,6 @@
 #include "Operator.h"
 #include "Permissions.h"
 #include "PrinterService.h"
-#include "StringUtils.h"
 #include "TemplateChooser.h"
 #include "TemplateCommands.h"
 
@@ -57,12 +55,6 @@ bool chooseRemembered(DataModule &dm, const QString &type, Choice &choice) {
     return commands.extract(choice.name, choice.file);
 }
 
-QString selectClause(DefaultColumns columns) {
-    ColumnSet set;
-    columns(set);
-    return set.selectClause();
-}
-
 } // namespace
 
 bool printDocument(DataModule &dm, const DocumentPrintRequest &request, QWidget *parent) {
@@ -86,19 +78,16 @@ bool printDocument(DataModule &dm, const DocumentPrintRequest &request, QWidget 
                            QStringLiteral("”权限！"));
         return false;
     }
-    const QString key = sqlQuote(request.serialKey);
-    VariantArray queries{selectClause(kind.headerColumns) + QStringLiteral(" from ") + kind.headerView +
-                         QStringLiteral(" where lsh = ") + key};
-    if (!kind.lineTable.isEmpty())
-        queries = {queries.at(0), selectClause(kind.lineColumns) + QStringLiteral(" from ") + kind.lineTable +
-                                      QStringLiteral(" where lsh = ") + key + QStringLiteral(" order by xh")};
+    VariantArray queries{kind.headerQuery(request.serialKey)};
+    if (kind.hasLines())
+        queries = {queries.at(0), kind.linesQuery(request.serialKey)};
     VariantArray results;
     // A failing query was reported there; a refused permission is silent.
     if (!dm.readBinary(queries, results, kind.printPermission))
         return false;
     DataTable header, lines;
     DataPacket::load(results.value(0), header);
-    if (!kind.lineTable.isEmpty())
+    if (kind.hasLines())
         DataPacket::load(results.value(1), lines);
 
     if (header.rowCount() != 1) {

@@ -32,7 +32,7 @@ DocumentPrintWindow::DocumentPrintWindow(DataModule &dm, const PrintableDocument
     toolBarLayout()->insertSpacing(at, 8);
     connect(m_minimumRows, &QSpinBox::valueChanged, this, [this] { rebuild(); });
 
-    if (!document.lineTable.isEmpty()) {
+    if (document.hasLines()) {
         functions().add(QStringLiteral("f细项记录数"), QStringLiteral("function f细项记录数(): Integer;"),
                         QStringLiteral("当前单据明细记录数"),
                         [this](const QVariantList &) { return ReportValue::number(m_lineCount); });
@@ -47,7 +47,7 @@ void DocumentPrintWindow::setDocument(DataTable header, DataTable lines) {
     m_kind.headerColumns(headerColumns);
     headerColumns.applyDisplayFormats(header);
     addDataSet(ReportDataSet(QStringLiteral("主表"), header, headerColumns.fieldAliases()));
-    if (m_kind.lineTable.isEmpty())
+    if (!m_kind.hasLines())
         return;
     ColumnSet lineColumns;
     m_kind.lineColumns(lineColumns);

@@ -1,5 +1,7 @@
 #include "PrintableDocument.h"
 
+#include "ColumnSet.h"
+#include "NoteQueries.h"
 #include "Permissions.h"
 #include "TemplateTypes.h"
 
@@ -8,8 +10,17 @@ PrintableDocument PrintableDocument::deliveryNote() {
     d.templateType = TemplateTypes::deliveryNote();
     d.caption = QStringLiteral("送货单打印");
     d.settingsSection = QStringLiteral("FrmSonHuoDanDaYin");
-    d.headerView = QStringLiteral("shdzbst");
-    d.lineTable = QStringLiteral("shdcb");
+    // The header and the lines in their order, in all the columns of the layouts.
+    d.headerQuery = [](const QString &serialKey) {
+        ColumnSet columns;
+        defaultNoteColumns(columns);
+        return NoteQueries::headerSql(columns, serialKey);
+    };
+    d.linesQuery = [](const QString &serialKey) {
+        ColumnSet columns;
+        defaultNoteLineColumns(columns);
+        return NoteQueries::linesSql(columns, serialKey);
+    };
     d.headerColumns = defaultNoteColumns;
     d.lineColumns = defaultNoteLineColumns;
     d.printPermission = Permissions::DeliveryNotePrint;

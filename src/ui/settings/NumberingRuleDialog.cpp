@@ -2,14 +2,12 @@
 
 #include "Clock.h"
 #include "DataModule.h"
-#include "DataPacket.h"
 #include "DialogParts.h"
 #include "DialogService.h"
 #include "ErrorNumbers.h"
 #include "GlobalInfo.h"
-#include "Permissions.h"
+#include "NumberingRuleStore.h"
 #include "SettingsParts.h"
-#include "StringUtils.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -131,14 +129,10 @@ void NumberingRuleDialog::formShown() {
 }
 
 bool NumberingRuleDialog::load() {
-    VariantArray results;
-    if (!m_dm.readBinary({QStringLiteral("select * from bhgz where STM = ") + sqlQuote(m_ruleKey)}, results,
-                         Permissions::NoneNeeded))
+    NumberingRule stored;
+    if (!NumberingRuleStore(m_dm, handle()).load(m_ruleKey, stored))
         return false;
-    DataTable rows;
-    if (!DataPacket::load(results.value(0), rows))
-        return false;
-    showRule(numberingRuleFromRows(rows, m_ruleKey));
+    showRule(stored);
     return true;
 }
 
@@ -167,21 +161,13 @@ void NumberingRuleDialog::showSample() {
 }
 
 void NumberingRuleDialog::save() {
-    const NumberingRule edited = rule();
-    const VariantArray statements{QStringLiteral("delete from bhgz where STM = ") + sqlQuote(m_ruleKey),
-                                  QStringLiteral("insert into bhgz (qz,bhw,STM) values (") +
-                                      sqlQuote(edited.prefix) + u',' + sqlQuote(encodeNumberingRule(edited)) +
-                                      u',' + sqlQuote(m_ruleKey) + u')'};
-    Command cmd;
-    cmd.messageId = MessageIds::NoReaction;
-    cmd.senderHandle = handle();
     QString error;
-    if (m_dm.execute(statements, {}, error, cmd, Permissions::NumberingRules)) {
+    if (NumberingRuleStore(m_dm, handle()).save(rule(), error)) {
         showInfo(QStringLiteral("单据编号规则修改成功！"));
         accept();
         return;
     }
-    if (error.toUpper().contains(QStringLiteral("UNQ1_BHGZ")))
+    if (NumberingRuleStore::isPrefixTaken(error))
         showInfo(QStringLiteral("已经有其他单据使用了该前缀！单据前缀不可相同！"));
     else
         showError(QStringLiteral("修改单据编号规则失败！") + error, error, appPaths().logFile,

@@ -6,9 +6,7 @@
 #include "ErrorNumbers.h"
 #include "FormTexts.h"
 #include "GlobalInfo.h"
-#include "Permissions.h"
 #include "SettingsParts.h"
-#include "StringUtils.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -24,9 +22,9 @@
 
 namespace {
 
-// The company texts in the order of the insert's column list: caption, the length the dialog
-// allows (the columns hold more), the field of systemSettings() and the place on the page - two
-// columns where the texts are short, a whole row where they are long.
+// The company texts: their column, caption, the length the dialog allows (the columns hold more),
+// the field of systemSettings() and the place on the page - two columns where the texts are short,
+// a whole row where they are long.
 struct CompanyText {
     const char *column;
     const char *caption;
@@ -70,10 +68,6 @@ QCheckBox *makeSwitch(QWidget *parent, const char *name, const QString &text) {
     auto *box = new QCheckBox(text, parent);
     box->setObjectName(QLatin1String(name));
     return box;
-}
-
-QString flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -190,36 +184,21 @@ void SystemSettingsDialog::showSettings() {
 
 void SystemSettingsDialog::save() {
     trimAllTexts(this);
-    QString values = QString::number(m_priceDecimals->value()) + u',' +
-                     QString::number(m_quantityDecimals->value()) + u',' +
-                     QString::number(m_amountDecimals->value());
+    SystemSettings edited = systemSettings();
     for (const CompanyText &text : CompanyTexts)
-        values += u',' + sqlQuote(m_texts.value(QLatin1String(text.column))->text());
-    values += u',' + flag(m_autoProducts->isChecked()) + u',' + flag(m_autoEmployees->isChecked()) + u',' +
-              flag(m_autoPartners->isChecked());
-    const VariantArray statements{
-        QStringLiteral("delete from xtsz"),
-        QStringLiteral("insert into xtsz(djxsw, slxsw, jexsw, gsm, gsdz, lxr, dh, cz, yb, wz, yj, ZDJXSP, "
-                       "ZDJXYG, ZDJXWLDW) values (") +
-            values + u')'};
-    Command cmd;
-    cmd.messageId = MessageIds::SettingsSaved;
-    cmd.senderHandle = handle();
+        edited.*text.field = m_texts.value(QLatin1String(text.column))->text();
+    edited.quantityDecimals = m_quantityDecimals->value();
+    edited.priceDecimals = m_priceDecimals->value();
+    edited.amountDecimals = m_amountDecimals->value();
+    edited.autoAddProducts = m_autoProducts->isChecked();
+    edited.autoAddPartners = m_autoPartners->isChecked();
+    edited.autoAddEmployees = m_autoEmployees->isChecked();
     QString error;
-    if (!m_dm.execute(statements, {QStringLiteral("select * from xtsz")}, error, cmd,
-                      Permissions::SystemSettings)) {
+    if (!m_dm.saveSystemSettings(edited, handle(), error)) {
         showError(QStringLiteral("系统设置保存失败!") + error, error, appPaths().logFile,
                   ErrorNumbers::SystemSettingsSaveFailed);
         return;
     }
-    SystemSettings &settings = systemSettings();
-    for (const CompanyText &text : CompanyTexts)
-        settings.*text.field = m_texts.value(QLatin1String(text.column))->text();
-    settings.quantityDecimals = m_quantityDecimals->value();
-    settings.priceDecimals = m_priceDecimals->value();
-    settings.amountDecimals = m_amountDecimals->value();
-    settings.autoAddProducts = m_autoProducts->isChecked();
-    settings.autoAddPartners = m_autoPartners->isChecked();
-    settings.autoAddEmployees = m_autoEmployees->isChecked();
+    systemSettings() = edited;
     accept();
 }

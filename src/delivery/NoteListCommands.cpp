@@ -1,18 +1,17 @@
 #include "NoteListCommands.h"
 
-#include "ColumnSet.h"
 #include "Command.h"
 #include "DataModule.h"
 #include "GlobalInfo.h"
-#include "NoteListQuery.h"
+#include "NoteQueries.h"
 #include "Permissions.h"
 #include "StringUtils.h"
 #include "TypedNumber.h"
 
 namespace {
 
-using NoteListQuery::Table;
-using NoteListQuery::View;
+using NoteQueries::Table;
+using NoteQueries::View;
 
 Command command(int messageId, qintptr sender, const QString &serialKey = {}) {
     Command cmd;
@@ -33,8 +32,7 @@ NoteListCommands::Outcome outcome(bool ok, const QString &action, const QString 
 } // namespace
 
 QString NoteListCommands::headerRowSql(const QString &serialKey) const {
-    return m_columns.selectClause() + QStringLiteral(" from ") + View + QStringLiteral(" where lsh = ") +
-           sqlQuote(serialKey);
+    return NoteQueries::headerSql(m_columns, serialKey);
 }
 
 NoteListCommands::Outcome NoteListCommands::stateChange(const QString &serialKey, qint64 version,

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "DataModule.h"
+#include "NoteQueries.h"
 #include "Permissions.h"
 #include "SearchCondition.h"
 #include "StringUtils.h"
@@ -52,7 +53,7 @@ QStringList BatchSettlement::statements() const {
 bool BatchSettlement::run(DataModule &dm, qintptr senderHandle, QString &error) const {
     Command cmd;
     cmd.messageId = MessageIds::BatchSettled;
-    cmd.param1 = QStringLiteral("shdzbst");
+    cmd.param1 = NoteQueries::View;
     cmd.senderHandle = senderHandle;
     return dm.execute(VariantArray::fromStrings(statements()), {}, error, cmd,
                       Permissions::DeliveryNoteBatchSettle);
