@@ -19,6 +19,7 @@
 #include "BatchSettlement.h"
 #include "BenchData.h"
 #include "DataModule.h"
+#include "DeliveryNote.h"
 #include "FirebirdTransaction.h"
 #include "GlobalInfo.h"
 #include "NoteStatements.h"
@@ -227,24 +228,31 @@ void SaveNote20Lines(benchmark::State &state) {
     FirebirdTransaction read(g_dm->accountSetConnection(), FirebirdTransaction::Mode::ReadOnly);
     const DataTable products = read.query("select first 20 spmc, xhgg, dw, dj from spzl order by id");
     read.commit();
-    NoteLines lines(QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"});
+    DeliveryNote note;
+    note.lineFields = QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"};
     Money total;
     for (int r = 0; r < products.rowCount(); ++r) {
-        const Money price = products.value(r, 3).value<Money>();
-        const Money amount = price.times(Money::fromInteger(3), 2);
+        const Money price = products.value(r, 3).value<Money>().roundedHalfAwayFromZero(2);
+        const Money quantity = Money::fromInteger(3);
+        const Money amount = price.times(quantity, 2);
         total += amount;
-        lines.appendRow({products.value(r, 0).toString(), products.value(r, 1).toString(),
-                         products.value(r, 2).toString(), price.toString(2), "3", amount.toString(2)});
+        note.lines << NoteLine{products.value(r, 0).toString(),
+                               products.value(r, 1).toString(),
+                               products.value(r, 2).toString(),
+                               price,
+                               quantity,
+                               amount,
+                               QString()};
     }
-    NoteHeader header;
+    NoteHeader &header = note.header;
     header.number = QStringLiteral("preview");
     header.businessDate = YearEnd;
     header.handler = QStringLiteral("默认员工");
     header.customer = g_customer;
-    header.noteAmount = total.toString(2);
+    header.noteAmount = total;
     QString error;
-    const VariantArray sqls = VariantArray::fromStrings(
-        *NoteStatements::build(header, lines, QString(), QStringLiteral("默认员工"), error));
+    const VariantArray sqls =
+        VariantArray::fromStrings(NoteStatements::build(note, QString(), QStringLiteral("默认员工")));
     const VariantArray followUps{NoteStatements::followUp(QString())};
     const bool withoutTriggers = state.range(0) == 1;
     if (withoutTriggers) {

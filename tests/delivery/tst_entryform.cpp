@@ -99,6 +99,25 @@ QString focusName() {
     return w ? w->objectName() : QString();
 }
 
+// Keys as the display delivers them: to the window, which hands each to its own focus widget,
+// also while it is not the active window. `settle`: the event loop runs after every key, as
+// between keys typed at a human pace; otherwise they come in one burst. "\n" is Enter, "\t" Tab,
+// "\x1b" Escape.
+void keysToWindow(QWindow *window, const QString &keys, bool settle) {
+    for (const QChar c : keys) {
+        const Qt::Key key = c == u'\n'     ? Qt::Key_Return
+                            : c == u'\t'   ? Qt::Key_Tab
+                            : c == u'\x1b' ? Qt::Key_Escape
+                                           : QTest::asciiToKey(c.toLatin1());
+        const QString text = c == u'\n' ? QStringLiteral("\r") : QString(c);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            qt_handleKeyEvent(window, type, key, Qt::NoModifier, text);
+            if (settle)
+                QTest::qWait(5);
+        }
+    }
+}
+
 } // namespace
 
 class TestEntryForm : public QObject {
@@ -130,6 +149,9 @@ private slots:
     void closingAsks();
     void freightIsANumber();
     void gridMouse();
+    void keysLandInTheCurrentCell_data();
+    void keysLandInTheCurrentCell();
+    void enterFlowInAWindowLeftInactive();
 
 private:
     DeliveryNoteEntry *openForm(FormBase::DisplayMode mode, const QString &key = QString());
@@ -994,6 +1016,91 @@ void TestEntryForm::gridMouse() {
     QCOMPARE(grid->currentRow(), 0);
     wheel(-60);
     QCOMPARE(grid->currentRow(), 1);
+}
+
+void TestEntryForm::keysLandInTheCurrentCell_data() {
+    QTest::addColumn<QString>("keys");     // typed on the price cell, just filled from the product list
+    QTest::addColumn<bool>("settle");      // the event loop runs between the keys
+    QTest::addColumn<bool>("reactivated"); // the window is active again after the list closed
+    QTest::addColumn<QString>("stored");   // dj¦sl¦je of the saved line
+    // A window manager gives the activation back to the window under a closed list; a bare
+    // display does not, and the window, still sent the keys, has to keep them in the grid.
+    for (const bool reactivated : {true, false}) {
+        for (const bool settle : {true, false}) {
+            const QString how =
+                QString(reactivated ? "active" : "inactive") + (settle ? ", paced" : ", burst");
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(name + ("; " + how)));
+            };
+            row("Enter, Enter") << "2.5\n3\n" << settle << reactivated << "2.5¦3¦7.5";
+            row("Tab, Tab") << "2.5\t3\t" << settle << reactivated << "2.5¦3¦7.5";
+            row("Enter, Tab") << "2.5\n3\t" << settle << reactivated << "2.5¦3¦7.5";
+            row("Escape, then the quantity again") << "2.5\n9\x1b"
+                                                      "4\n"
+                                                   << settle << reactivated << "2.5¦4¦10";
+            row("Enter past the price kept") << "\n3\n" << settle << reactivated << "1.5¦3¦4.5";
+        }
+    }
+}
+
+void TestEntryForm::keysLandInTheCurrentCell() {
+    // A product from the list, then price and quantity typed without looking: every key goes to
+    // the cell that is current when it is typed, and Enter only ever moves on in the grid.
+    QFETCH(QString, keys);
+    QFETCH(bool, settle);
+    QFETCH(bool, reactivated);
+    QFETCH(QString, stored);
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    find<QLineEdit>(form, "EdtWangLaiDanWei")->setText("甲公司");
+    grid->setFocus();
+    grid->goToCell(0, grid->columnOf("商品名称"));
+    FakeList::records["ProductList"] = {{"spmc", "碳膜电阻"},
+                                        {"xhgg", "10K"},
+                                        {"dw", "个"},
+                                        {"dj", QVariant::fromValue(Money::fromString("1.5"))}};
+    keysToWindow(form->windowHandle(), "\n", true);
+    QTRY_COMPARE(FakeList::opened, QStringList{"ProductList"});
+    QTRY_COMPARE(grid->currentColumn(), grid->columnOf("单价"));
+    if (reactivated)
+        reactivate(form);
+
+    keysToWindow(form->windowHandle(), keys, settle);
+    QTest::qWait(20);
+    QCOMPARE(m_f->dialogs->texts(), QStringList{});
+    QCOMPARE(grid->currentRow(), 0);
+    QCOMPARE(grid->currentColumn(), grid->columnOf("备注"));
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select dj, sl, je from shdcb"), QStringList{stored});
+}
+
+void TestEntryForm::enterFlowInAWindowLeftInactive() {
+    // The customer from the list, and no activation given back: the window is still sent the
+    // keys, and Enter still moves on and takes hints instead of pressing 保存.
+    DeliveryNoteEntry *form = openForm(FormBase::DisplayMode::Add);
+    auto *grid = find<LineItemGrid>(form, "StrGrd1");
+    FakeList::records["PartnerList"] = {{"dwmc", "甲公司"}, {"lxdz", "北京路1号"}};
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        qt_handleKeyEvent(form->windowHandle(), type, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_COMPARE(form->focusWidget()->objectName(), QString("EdtDinDanHao"));
+    QVERIFY(!form->isActiveWindow());
+    keysToWindow(form->windowHandle(), "DD-01\n", true);
+    QCOMPARE(find<QLineEdit>(form, "EdtDinDanHao")->text(), QString("DD-01"));
+    QVERIFY(form->focusWidget()->objectName() != "EdtDinDanHao");
+    QCOMPARE(m_f->dialogs->texts(), QStringList{});
+
+    // A product by its short code from the hint, then the quantity.
+    grid->setFocus();
+    grid->goToCell(0, grid->columnOf("商品名称"));
+    keysToWindow(form->windowHandle(), "tmdz\n3\n", true);
+    QCOMPARE(grid->cellText(0, grid->columnOf("商品名称")), QString("碳膜电阻"));
+    QCOMPARE(grid->currentColumn(), grid->columnOf("备注"));
+    QCOMPARE(m_f->dialogs->texts(), QStringList{});
+    find<QPushButton>(form, "btnSave")->click();
+    QCOMPARE(m_f->dialogs->texts(), QStringList{"保存成功！"});
+    QCOMPARE(m_f->texts("select ddh, wldw from shdzb"), QStringList{"DD-01¦甲公司"});
+    QCOMPARE(m_f->texts("select spmc, dj, sl, je from shdcb"), QStringList{"碳膜电阻¦1.5¦3¦4.5"});
 }
 
 QTEST_MAIN(TestEntryForm)

@@ -319,7 +319,7 @@ void EntryFormBase::requestHint(LookupHint *hint, QWidget *owner, const QString 
 void EntryFormBase::showHint(LookupHint *hint) {
     const QRect placement = hintGeometry(hint);
     QWidget *owner = hint->owner();
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = keyFocus();
     if (placement.isEmpty() || !owner || !focus || (focus != owner && !owner->isAncestorOf(focus))) {
         hint->dismiss();
         return;
@@ -345,10 +345,18 @@ bool EntryFormBase::eventFilter(QObject *watched, QEvent *event) {
     return FormBase::eventFilter(watched, event);
 }
 
+// The widget that the keys typed now go to. With no active window the display still sends the
+// keys to this one (a display without a window manager, or a chooser closed without handing the
+// activation back), and the window hands them to its own focus widget.
+QWidget *EntryFormBase::keyFocus() const {
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus : window()->focusWidget();
+}
+
 // Ctrl+Tab out of a grid, whose Tab moves from cell to cell. Handled here, before the controls
 // and before the main window's child area, which would take Ctrl+Tab to switch its windows.
 bool EntryFormBase::leaveGrid(bool forward) {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = keyFocus();
     QAbstractItemView *grid = nullptr;
     for (QWidget *w = focus; w && w != this && !grid; w = w->parentWidget())
         grid = qobject_cast<QAbstractItemView *>(w);
@@ -412,7 +420,7 @@ bool EntryFormBase::keyPressed(QKeyEvent *event) {
     for (LookupHint *hint : {m_partnerHint, m_productHint})
         if (hint)
             hint->dismiss();
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = keyFocus();
     if (!focus || focus->window() != window())
         return false;
     if (enterPressed(focus, withControl))

@@ -116,6 +116,7 @@ private:
     bool keyPressed(QKeyEvent *event);
     LookupHint *settledHint();
     bool leaveGrid(bool forward);
+    QWidget *keyFocus() const;
 
     QLabel *m_title;
     QWidget *m_client;

@@ -216,6 +216,19 @@ bool LineItemGrid::editorKeyPressed(QKeyEvent *event) {
     }
 }
 
+void LineItemGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A window hands its keys to its own focus widget, also while it is not the active window
+    // (a display without a window manager, or one that did not give the activation back when a
+    // chooser closed). The view takes the focus back only from an editor with the application's
+    // focus; from any other it would leave the window with no focus widget, and the next keys
+    // would pass the grid: a typed digit lost, and Enter pressing the form's default button.
+    QWidget *keys = window()->focusWidget();
+    const bool editorHadKeys = editor && keys && (keys == editor || editor->isAncestorOf(keys));
+    QTableView::closeEditor(editor, hint);
+    if (editorHadKeys && window()->focusWidget() != this)
+        setFocus();
+}
+
 void LineItemGrid::editorCreated(CellEditor *editor, int row, int column) {
     m_editor = editor;
     connect(editor, &QLineEdit::textEdited, this,

@@ -88,6 +88,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
+protected slots:
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
     friend class LineItemDelegate;
     // Called by the delegate for the keys of an open editor; true when handled.
