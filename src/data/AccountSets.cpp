@@ -1,5 +1,10 @@
 #include "AccountSets.h"
 
+#include "AccountSetBackup.h"
+#include "AutoBackup.h"
+#include "CrashPoint.h"
+#include "DurableFiles.h"
+
 #include "Clock.h"
 #include "Command.h"
 #include "DataModule.h"
@@ -31,10 +36,14 @@ constexpr qint64 ResetConnectFailed = 201102231628;
 constexpr qint64 ResetStatementFailed = 201102231629;
 constexpr qint64 BackupFailed = 201110280827;
 constexpr qint64 RestoreFailed = 201110280852;
+constexpr qint64 UnlistedAccountSetKept = 201112131430;
+constexpr qint64 SafetyBackupFailed = 201112131440;
 
-constexpr int RestorePageSize = 16384;
-
-const QString BackupExtension = QStringLiteral(".LumBak");
+const QString BackupExtension = AccountSetBackup::extension();
+// The folder an account set is made in before it gets its name: not a name the list can hold.
+const QString CreatingSuffix = QStringLiteral(".creating");
+// In the folder of an account set whose list entry the operator deleted.
+const QString DeletedMark = QStringLiteral(".deleted");
 const QString BackupFilter = QStringLiteral("备份文件(*.LumBak)");
 
 QString templateFolder() {
@@ -80,31 +89,6 @@ QString withBackupExtension(const QString &path) {
     return folder + base + BackupExtension;
 }
 
-bool holdsAccountSet(const QString &databaseFile, QString &problem) {
-    try {
-        FirebirdConnection connection;
-        connection.open(databaseFile);
-        FirebirdTransaction transaction(connection, FirebirdTransaction::Mode::ReadOnly);
-        const DataTable t =
-            transaction.query(QStringLiteral("select count(*) from rdb$relations where rdb$relation_name in "
-                                             "('SHDZB', 'SHDCB', 'YGZL', 'XTSZ', 'BHGZ')"));
-        if (t.value(0, 0).toInt() != 5) {
-            problem = QStringLiteral("the backup does not hold an account set");
-            return false;
-        }
-        // The restore brings the database online only as its very last step: a backup that
-        // ends early (a truncated file) leaves it in maintenance mode with part of the rows.
-        const DataTable mode =
-            transaction.query(QStringLiteral("select mon$shutdown_mode from mon$database"));
-        if (mode.value(0, 0).toInt() == 0)
-            return true;
-        problem = QStringLiteral("the restore did not finish: the backup is incomplete");
-    } catch (const FirebirdError &e) {
-        problem = e.message();
-    }
-    return false;
-}
-
 } // namespace
 
 AccountSets::AccountSets(DataModule &dm) : m_dm(dm) {}
@@ -136,7 +120,7 @@ bool AccountSets::readList(QString &packet) {
     return true;
 }
 
-void AccountSets::removeUnlistedFolders(const QStringList &listedFolders) {
+QStringList AccountSets::removeUnlistedFolders(const QStringList &listedFolders) {
     QDirIterator it(appPaths().dataFolder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     QStringList unlisted;
     while (it.hasNext()) {
@@ -144,15 +128,42 @@ void AccountSets::removeUnlistedFolders(const QStringList &listedFolders) {
         if (!listedFolders.contains(it.fileName(), Qt::CaseInsensitive))
             unlisted << it.filePath();
     }
-    for (const QString &folder : std::as_const(unlisted))
+    QStringList kept;
+    for (const QString &folder : std::as_const(unlisted)) {
+        const QFileInfo info(folder);
+        // A restore cut short may have left the database under its second name only.
+        if (!info.isSymLink())
+            AccountSetBackup::recoverFolder(folder);
+        // A folder that still holds an account set stays: a list emptied or replaced by another
+        // must not take the notes with it. 建立新的账套 with its folder name lists it again.
+        if (!info.isSymLink() && !info.fileName().endsWith(CreatingSuffix) &&
+            !QFileInfo::exists(folder + u'/' + DeletedMark) &&
+            AccountSetBackup::holdsAccountSet(folder + QStringLiteral("/data.mdb"))) {
+            writeErrorLog(
+                QStringLiteral("账套文件夹 %1 不在账套列表中，但其中有账套数据，未删除").arg(folder),
+                appPaths().logFile, UnlistedAccountSetKept);
+            kept << info.fileName();
+            continue;
+        }
         removeFolder(folder);
+    }
+    return kept;
 }
 
 bool AccountSets::prepareFolder() {
-    if (QFileInfo(currentAccountSet().path).isDir())
+    const QString folder = currentAccountSet().path;
+    if (QFileInfo(folder).isDir()) {
+        // A restore cut short by a kill or a power cut.
+        AccountSetBackup::recoverFolder(folder);
         return true;
-    if (!copyFolder(templateFolder(), currentAccountSet().path)) {
-        removeFolder(currentAccountSet().path);
+    }
+    QString making = folder;
+    while (making.endsWith(u'/'))
+        making.chop(1);
+    making += CreatingSuffix;
+    removeFolder(making);
+    if (!copyFolder(templateFolder(), making) || !QDir().rename(making, folder)) {
+        removeFolder(making);
         showInfo(QStringLiteral("写入文件失败，请查看软件是否具有当前目录读写权限！"));
         return false;
     }
@@ -261,28 +272,62 @@ bool AccountSets::create(const DetailsDialog &askDetails) {
 
     const QString folder = appPaths().dataFolder + details.folder;
     const QDir existing(folder);
+    if (existing.exists() && !QFileInfo::exists(folder + u'/' + DeletedMark) &&
+        AccountSetBackup::holdsAccountSet(folder + QStringLiteral("/data.mdb"))) {
+        // An account set that lost its list entry (the list was replaced or emptied): its notes
+        // are listed again, never overwritten by an empty copy.
+        if (!askYesNo(QStringLiteral("文件夹：") + details.folder +
+                      QStringLiteral(" 中已有账套数据，是否将其重新加入账套列表？")))
+            return false;
+        if (!addListEntry(details))
+            return false;
+        showInfo(QStringLiteral("创建成功！"));
+        return true;
+    }
     if (existing.exists() && existing.isEmpty() && !QDir().rmdir(folder))
         showInfo(QStringLiteral("账套文件夹被占用！"));
-    if (!copyFolder(templateFolder(), folder)) {
-        removeFolder(folder);
+    // Made complete in a folder of its own beside the others and renamed into place, so that a
+    // kill never leaves half an account set under the name the list will show.
+    const QString making = folder + CreatingSuffix;
+    removeFolder(making);
+    if (!copyFolder(templateFolder(), making)) {
+        removeFolder(making);
         showInfo(QStringLiteral("创建账套数据库失败！"));
         return false;
     }
-    // A folder without a list entry would only be removed at the next list fill; it goes now.
-    if (!clearDatabase(folder + QStringLiteral("/data.mdb"))) {
+    CrashPoint::reach("create.copied");
+    if (!clearDatabase(making + QStringLiteral("/data.mdb"))) {
+        removeFolder(making);
+        return false;
+    }
+    CrashPoint::reach("create.cleared");
+    // What is left in the way holds no account set (above): the list fill would remove it too.
+    if (QFileInfo::exists(folder))
+        removeFolder(folder);
+    if (!QDir().rename(making, folder)) {
+        removeFolder(making);
+        showInfo(QStringLiteral("创建账套数据库失败！"));
+        return false;
+    }
+    DurableFiles::syncFolder(appPaths().dataFolder);
+    CrashPoint::reach("create.renamed");
+    if (!addListEntry(details)) {
         removeFolder(folder);
         return false;
     }
+    showInfo(QStringLiteral("创建成功！"));
+    return true;
+}
+
+bool AccountSets::addListEntry(const NewAccountSet &details) {
     try {
         executeOnSettings(QStringLiteral("insert into ztlb(ztm, ztdir, bz, jlrq) values (") +
                           sqlQuote(details.name) + u',' + sqlQuote(details.folder) + u',' +
                           sqlQuote(details.remark) + u',' + QStringLiteral("current_timestamp)"));
     } catch (const FirebirdError &) {
-        removeFolder(folder);
         showInfo(QStringLiteral("创建失败！"));
         return false;
     }
-    showInfo(QStringLiteral("创建成功！"));
     return true;
 }
 
@@ -291,11 +336,25 @@ bool AccountSets::remove(const QString &name) {
         return false;
     if (!askYesNo(QStringLiteral("此操作将会彻底删除所选择账套的一切数据，且不可撤消，请谨慎操作！！")))
         return false;
+    QString folder;
     try {
+        FirebirdTransaction transaction(m_dm.settingsConnection(), FirebirdTransaction::Mode::ReadOnly);
+        folder = transaction.query(QStringLiteral("select ztdir from ztlb where ztm = ") + sqlQuote(name))
+                     .value(0, 0)
+                     .toString()
+                     .trimmed();
+        transaction.commit();
         executeOnSettings(QStringLiteral("delete from ztlb where ztm = ") + sqlQuote(name));
     } catch (const FirebirdError &e) {
         showError(QStringLiteral("删除账套失败！"), e.message(), appPaths().logFile, DeleteFailed);
         return false;
+    }
+    // The folder goes at the next list fill; the mark tells it from one whose entry was lost.
+    if (!folder.isEmpty() && QFileInfo(appPaths().dataFolder + folder).isDir()) {
+        QFile mark(appPaths().dataFolder + folder + u'/' + DeletedMark);
+        if (!mark.open(QIODevice::WriteOnly))
+            writeErrorLog(QStringLiteral("cannot mark %1 as deleted").arg(mark.fileName()),
+                          appPaths().logFile, DeleteFailed);
     }
     showInfo(QStringLiteral("删除账套成功！"));
     return true;
@@ -361,34 +420,23 @@ bool AccountSets::backUp(const QString &database, const QString &folder, QString
     if (replacing && !askYesNo(QStringLiteral("文件已存在，确认覆盖目标文件吗？")))
         return false;
 
-    // The new backup is written beside the old one, which goes only when the new one is whole.
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    try {
-        FirebirdBackup::backup(database, partial, progress);
-    } catch (const FirebirdError &e) {
-        QFile::remove(partial);
-        error = QStringLiteral("备份时出错！");
-        writeErrorLog(e.message(), appPaths().logFile, BackupFailed);
-        return false;
-    }
-    if (replacing && !QFile::remove(target)) {
-        QFile::remove(partial);
-        error = QStringLiteral("目标文件被其他程序访问，不能被覆盖！");
-        return false;
-    }
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        error = QStringLiteral("备份时出错！");
-        writeErrorLog(QStringLiteral("cannot rename %1 to %2").arg(partial, target), appPaths().logFile,
-                      BackupFailed);
+    // The new backup is written beside the old one, which goes only when the new one is whole;
+    // what a backup cut short left there goes first.
+    AccountSetBackup::removeStaleParts(QFileInfo(target).absolutePath());
+    QString logText;
+    if (!AccountSetBackup::write(QFileInfo(database).absolutePath(), target, progress, &logText)) {
+        error = logText.contains(QLatin1String("disk space"))
+                    ? QStringLiteral("备份时出错！磁盘空间不足，请清理磁盘或另选备份位置。")
+                    : QStringLiteral("备份时出错！");
+        writeErrorLog(logText, appPaths().logFile, BackupFailed);
         return false;
     }
     return true;
 }
 
 bool AccountSets::restoreFrom(const QString &name, const QString &folder, QString &error,
-                              const FirebirdBackup::Progress &progress) {
+                              const FirebirdBackup::Progress &progress,
+                              const std::function<bool()> &beforeRestore) {
     error = QStringLiteral("操作被用户取消！");
     if (!askYesNo(QStringLiteral("此操作将会完全覆盖所选择的账套数据库，此操作不可挽回，请谨慎操作！")))
         return false;
@@ -402,47 +450,17 @@ bool AccountSets::restoreFrom(const QString &name, const QString &folder, QStrin
     }
     if (!askYesNo(QStringLiteral("请再次确认，您要将要恢复的账套名为：") + name))
         return false;
+    if (beforeRestore && !beforeRestore())
+        return false;
 
-    const auto fail = [&error](const QString &logText) {
-        error = QStringLiteral("写入数据库时失败！");
+    QString logText;
+    bool diskFull = false;
+    if (!AccountSetBackup::restore(source, appPaths().dataFolder + folder, progress, &logText, &diskFull)) {
+        error = diskFull ? QStringLiteral("写入数据库时失败！磁盘空间不足，请清理磁盘后再试。")
+                         : QStringLiteral("写入数据库时失败！");
         writeErrorLog(logText, appPaths().logFile, RestoreFailed);
         return false;
-    };
-    // Restored beside the database first: a backup that is damaged, is no backup at all or holds
-    // some other database leaves the account set untouched.
-    const QString target = appPaths().dataFolder + folder + QStringLiteral("/data.mdb");
-    const QString restored = target + QStringLiteral(".restoring");
-    const QString previous = target + QStringLiteral(".previous");
-    QFile::remove(restored);
-    try {
-        FirebirdBackup::restore(source, restored, true, RestorePageSize, progress);
-    } catch (const FirebirdError &e) {
-        QFile::remove(restored);
-        return fail(e.message());
     }
-    QString problem;
-    if (!holdsAccountSet(restored, problem)) {
-        QFile::remove(restored);
-        return fail(problem);
-    }
-    QFile::remove(previous);
-    const bool hadDatabase = QFileInfo::exists(target);
-    if (hadDatabase && !QFile::rename(target, previous)) {
-        QFile::remove(restored);
-        return fail(QStringLiteral("cannot move %1 aside").arg(target));
-    }
-    if (!QFile::rename(restored, target)) {
-        if (hadDatabase && !QFile::rename(previous, target)) {
-            // Nothing is lost, but the account set is not where the program looks for it.
-            error = QStringLiteral("写入数据库时失败！原账套数据库已另存为：") + previous;
-            writeErrorLog(QStringLiteral("cannot put %1 back").arg(previous), appPaths().logFile,
-                          RestoreFailed);
-            return false;
-        }
-        QFile::remove(restored);
-        return fail(QStringLiteral("cannot move %1 to %2").arg(restored, target));
-    }
-    QFile::remove(previous);
     return true;
 }
 
@@ -471,7 +489,9 @@ bool AccountSets::restoreCurrent(const FirebirdBackup::Progress &progress) {
     // every read connection of the pool are closed. The settings database stays attached, so a
     // second instance of the program is still refused while the dialogs are open.
     m_dm.closeAccountSetDatabase();
-    if (restoreFrom(currentAccountSet().name, currentAccountSet().folderName, error, progress)) {
+    const auto safetyBackup = [&progress] { return makeSafetyBackup(AutoBackup::Safety::Restore, progress); };
+    if (restoreFrom(currentAccountSet().name, currentAccountSet().folderName, error, progress,
+                    safetyBackup)) {
         showInfo(QStringLiteral("账套数据恢复成功！软件将自动关闭，请重新启动本软件！"));
         setAskOnClose(false);
         return true;
@@ -481,12 +501,32 @@ bool AccountSets::restoreCurrent(const FirebirdBackup::Progress &progress) {
     return false;
 }
 
-bool AccountSets::clearAllData() {
+bool AccountSets::makeSafetyBackup(AutoBackup::Safety before, const FirebirdBackup::Progress &progress) {
+    const AccountSetInfo &current = currentAccountSet();
+    QString logText;
+    const QString made = AutoBackup::makeSafetyBackup(current.path, current.folderName,
+                                                      AutoBackupSettings::read(current.iniFile), Clock::now(),
+                                                      before, progress, &logText);
+    if (!made.isEmpty())
+        return true;
+    writeErrorLog(logText, appPaths().logFile, SafetyBackupFailed);
+    // The operator may still go on: the safety backup is ours, not theirs.
+    return askYesNo(QStringLiteral("操作前的安全备份失败，原数据将无法找回，确定要继续吗？"));
+}
+
+bool AccountSets::clearAllData(const FirebirdBackup::Progress &progress) {
     if (!askYesNo(QStringLiteral("此操作将清除所有单据记录和基本资料，不可挽回，请谨慎使用！！！")))
+        return false;
+    QString error;
+    VariantArray user = currentOperator().toPacket();
+    if (!m_dm.checkPermission(error, user, Permissions::ClearAllData)) {
+        showInfo(QStringLiteral("清除数据失败！") + error);
+        return false;
+    }
+    if (!makeSafetyBackup(AutoBackup::Safety::ClearAllData, progress))
         return false;
     Command cmd;
     cmd.messageId = MessageIds::NoReaction;
-    QString error;
     if (!m_dm.execute(VariantArray::fromStrings(clearingStatements()), VariantArray(), error, cmd,
                       Permissions::ClearAllData)) {
         showInfo(QStringLiteral("清除数据失败！") + error);

@@ -25,4 +25,6 @@ inline constexpr qint64 OperatorOwnPasswordFailed = 201111151035;
 inline constexpr qint64 PermissionsSaveFailed = 201111151040;
 inline constexpr qint64 SystemSettingsSaveFailed = 201111151110;
 inline constexpr qint64 MiscSettingsSaveFailed = 201111151120;
+// A window's settings or column layout not written when it closed.
+inline constexpr qint64 SettingsFileNotWritten = 201112131500;
 } // namespace ErrorNumbers

@@ -1,5 +1,7 @@
 #include "GlobalInfo.h"
 
+#include "DialogService.h"
+#include "ErrorNumbers.h"
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>
@@ -80,4 +82,11 @@ void setCurrentAccountSet(const QString &name, const QString &folderName) {
     set.folderName = folderName;
     set.path = appPaths().dataFolder + folderName + u'/';
     set.iniFile = set.path + QStringLiteral("Set.Ini");
+}
+
+bool logIfUnsaved(bool ok, const QString &file) {
+    if (!ok)
+        writeErrorLog(QStringLiteral("设置文件写入失败：") + file, appPaths().logFile,
+                      ErrorNumbers::SettingsFileNotWritten);
+    return ok;
 }

@@ -69,3 +69,7 @@ void initAppPaths(const QStringList &arguments);
 // Fills currentAccountSet() for the account set `name` kept in the folder `folderName` under
 // appPaths().dataFolder.
 void setCurrentAccountSet(const QString &name, const QString &folderName);
+
+// For a settings or layout file that could not be written where nothing else tells the
+// operator (a window closing): the failure goes to the error log, and `ok` comes back.
+bool logIfUnsaved(bool ok, const QString &file);

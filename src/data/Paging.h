@@ -22,10 +22,13 @@
 class Paging final {
 public:
     static constexpr int DefaultPageSize = 50;
+    // A page of more rows would take minutes to read and show; a size read from a settings file
+    // that someone edited (2147483647) must not freeze the list.
+    static constexpr int MaxPageSize = 10000;
 
     int pageSize() const { return m_pageSize; }
-    // Values below 1 give the default.
-    void setPageSize(int size) { m_pageSize = size < 1 ? DefaultPageSize : size; }
+    // Values below 1 give the default, values above MaxPageSize give MaxPageSize.
+    void setPageSize(int size) { m_pageSize = size < 1 ? DefaultPageSize : qMin(size, MaxPageSize); }
     qint64 recordCount() const { return m_recordCount; }
     void setRecordCount(qint64 count) { m_recordCount = qMax<qint64>(count, 0); }
     qint64 currentPage() const { return m_currentPage; }

@@ -1,6 +1,7 @@
 // Account sets without a window: the list and its folders, the administrator password,
 // creating, deleting, resetting, backup and restore through the engine's services, on real
 // database files in a fresh program folder.
+#include "AccountSetBackup.h"
 #include "AccountSets.h"
 #include "DataGenerator.h"
 #include "DataModule.h"
@@ -191,23 +192,46 @@ void TestAccountSets::logIn(const QString &folder) {
 void TestAccountSets::listedFoldersStayOthersGo() {
     m_home->addAccountSet(QStringLiteral("abc"));
     m_home->addAccountSet(QStringLiteral("Kept"));
-    m_home->addAccountSet(QStringLiteral("gone"));
+    // What a deleted entry leaves once its notes are gone: a folder without an account set in it,
+    // or with a database that is no account set (the settings database) or no database at all.
+    QDir(appPaths().dataFolder).mkpath(QStringLiteral("gone/sub"));
+    QDir(appPaths().dataFolder).mkpath(QStringLiteral("other"));
+    QVERIFY(QFile::copy(m_settings, appPaths().dataFolder + QStringLiteral("other/data.mdb")));
+    QDir(appPaths().dataFolder).mkpath(QStringLiteral("junk"));
+    {
+        QFile junk(appPaths().dataFolder + QStringLiteral("junk/data.mdb"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(8192, 'x'));
+    }
+    // An account set whose entry was lost (an emptied or replaced list) keeps its notes.
+    const QString lost = m_home->addAccountSet(QStringLiteral("lost"));
+    execute(lost + QStringLiteral("data.mdb"), NoteAfterBackup);
     // A link to a folder elsewhere goes as a link; what it points to stays.
     QTemporaryDir outside;
     QFile(outside.path() + QStringLiteral("/precious.txt")).open(QIODevice::WriteOnly);
     QVERIFY(QFile::link(outside.path(), appPaths().dataFolder + QStringLiteral("link")));
 
-    AccountSets::removeUnlistedFolders({QStringLiteral("ABC"), QStringLiteral("kept")});
+    QCOMPARE(AccountSets::removeUnlistedFolders({QStringLiteral("ABC"), QStringLiteral("kept")}),
+             QStringList{QStringLiteral("lost")});
 
     QStringList left =
         QDir(appPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     left.sort();
-    QCOMPARE(left, (QStringList{QStringLiteral("Kept"), QStringLiteral("abc"), QStringLiteral("main.mdb")}));
+    QCOMPARE(left, (QStringList{QStringLiteral("Kept"), QStringLiteral("abc"), QStringLiteral("lost"),
+                                QStringLiteral("main.mdb")}));
     QVERIFY(QFile::exists(outside.path() + QStringLiteral("/precious.txt")));
+    QCOMPARE(scalar(lost + QStringLiteral("data.mdb"), QStringLiteral("select djbh from shdzb")).toString(),
+             QStringLiteral("No-AFTER"));
+    QFile log(appPaths().logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(lost.chopped(1)));
 
-    AccountSets::removeUnlistedFolders({});
-    QCOMPARE(QDir(appPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("main.mdb")});
+    // An empty list (ztlb emptied, or main.mdb replaced) takes no account set with it.
+    QCOMPARE(AccountSets::removeUnlistedFolders({}).size(), 3);
+    QStringList all = QDir(appPaths().dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    all.sort();
+    QCOMPARE(all, (QStringList{QStringLiteral("Kept"), QStringLiteral("abc"), QStringLiteral("lost"),
+                               QStringLiteral("main.mdb")}));
 }
 
 void TestAccountSets::newAccountSetTexts_data() {
@@ -432,6 +456,9 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
     logIn(QStringLiteral("abc"));
     execute(folder + QStringLiteral("data.mdb"),
             QStringLiteral("insert into ygzl (id, ygxm, kdl) values ('9', '备份前员工', 0)"));
+    // A template redesigned before the backup comes back with the notes.
+    const QString templates = folder + QStringLiteral("dymb.mdb");
+    execute(templates, QStringLiteral("insert into dymb (mblx, mbm) values ('mark', 'before')"));
     // A pooled read connection is open on the database while it is replaced.
     VariantArray results;
     QVERIFY(m_dm->readText({QStringLiteral("select count(*) from ygzl")}, results, 2));
@@ -451,11 +478,13 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
     QCOMPARE(save.kind, DialogMessage::Kind::SaveFile);
     QCOMPARE(save.value, QStringLiteral("abc 2011-11-07 备份.LumBak"));
     QVERIFY(QFileInfo(file).size() > 0);
-    QVERIFY(!QFile::exists(chosen));
+    QCOMPARE(QDir(backups.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("账套 备份.LumBak"), QStringLiteral("账套 备份.LumMb")}));
     QVERIFY(progress.size() > 10);
     QCOMPARE(progress.last(), QString());
 
     execute(folder + QStringLiteral("data.mdb"), NoteAfterBackup);
+    execute(templates, QStringLiteral("update dymb set mbm = 'after' where mblx = 'mark'"));
     m_dialogs->clear();
     m_dialogs->queueAnswer(true);
     m_dialogs->queueFile(file);
@@ -481,8 +510,32 @@ void TestAccountSets::backupThenRestoreRoundTrips() {
                     QStringLiteral("select count(*) from ygzl where id = '9'"))
                  .toInt(),
              1);
+    QCOMPARE(scalar(templates, QStringLiteral("select mbm from dymb where mblx = 'mark'")).toString(),
+             QStringLiteral("before"));
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
              (QStringList{QStringLiteral("data.mdb"), QStringLiteral("dymb.mdb")}));
+
+    // What the restore replaced is kept in a safety backup, beside the program's data.
+    const QString safety = m_home->path() + QStringLiteral("backup/abc 2011-11-07 093000 恢复前备份.LumBak");
+    QVERIFY(QFile::exists(AccountSetBackup::templatesFileFor(safety)));
+    FirebirdBackup::restore(safety, backups.path() + QStringLiteral("/check.mdb"), true, 16384);
+    QCOMPARE(scalar(backups.path() + QStringLiteral("/check.mdb"), QStringLiteral("select djbh from shdzb"))
+                 .toString(),
+             QStringLiteral("No-AFTER"));
+
+    // A backup made before the templates were kept restores the database and leaves them.
+    execute(templates, QStringLiteral("update dymb set mbm = 'kept' where mblx = 'mark'"));
+    QVERIFY(QFile::remove(AccountSetBackup::templatesFileFor(file)));
+    m_dialogs->clear();
+    m_dialogs->queueAnswer(true);
+    m_dialogs->queueFile(file);
+    m_dialogs->queueAnswer(true);
+    QString error;
+    QVERIFY(AccountSets::restoreFrom(QStringLiteral("账套一"), QStringLiteral("abc"), error));
+    QCOMPARE(
+        scalar(folder + QStringLiteral("data.mdb"), QStringLiteral("select count(*) from shdzb")).toInt(), 0);
+    QCOMPARE(scalar(templates, QStringLiteral("select mbm from dymb where mblx = 'mark'")).toString(),
+             QStringLiteral("kept"));
 }
 
 void TestAccountSets::restoreRefusesWhatIsNotAnAccountSetBackup_data() {
@@ -593,6 +646,7 @@ void TestAccountSets::clearAllData() {
     QVERIFY(askOnClose());
 
     m_dialogs->queueAnswer(true);
+    FixedClock clock(QDateTime(QDate(2011, 11, 7), QTime(9, 30)));
     QVERIFY(sets.clearAllData());
     QCOMPARE(m_dialogs->lastMessage().text, QStringLiteral("数据清除成功，软件将自动关闭！"));
     QVERIFY(!askOnClose());
@@ -605,6 +659,12 @@ void TestAccountSets::clearAllData() {
                QStringLiteral("select (select count(*) from hzbd) + (select count(*) from rhz) from ztbb"))
             .toInt(),
         0);
+    // The notes cleared are in the safety backup, in the automatic backups' folder when one is set.
+    const QString safety = m_home->path() + QStringLiteral("backup/abc 2011-11-07 093000 清除前备份.LumBak");
+    FirebirdBackup::restore(safety, m_home->path() + QStringLiteral("check.mdb"), true, 16384);
+    QCOMPARE(scalar(m_home->path() + QStringLiteral("check.mdb"), QStringLiteral("select djbh from shdzb"))
+                 .toString(),
+             QStringLiteral("No-AFTER"));
 }
 
 void TestAccountSets::demoListedOnceAtTheFirstStart() {

@@ -17,6 +17,8 @@ private slots:
     void goTo();
     void pageSize_data();
     void pageSize();
+    void pageSizeHeld_data();
+    void pageSizeHeld();
 };
 
 namespace {
@@ -56,9 +58,9 @@ void TestPaging::pages_data() {
                                       << "共120条. 50条/页.共3页第1页.当前页：50条";
     QTest::newRow("bad size gives 50") << qint64(120) << 0 << qint64(1) << 50 << " rows 1 to 50"
                                        << "共120条. 50条/页.共3页第1页.当前页：50条";
-    QTest::newRow("64-bit rows") << qint64(5000000000) << 2000000000 << qint64(3) << 1000000000
-                                 << " rows 4000000001 to 6000000000"
-                                 << "共5000000000条. 2000000000条/页.共3页第3页.当前页：1000000000条";
+    QTest::newRow("64-bit rows") << qint64(5000000005) << 10000 << qint64(500001) << 5
+                                 << " rows 5000000001 to 5000010000"
+                                 << "共5000000005条. 10000条/页.共500001页第500001页.当前页：5条";
 }
 
 void TestPaging::pages() {
@@ -163,6 +165,28 @@ void TestPaging::pageSize() {
     QString refusal;
     QCOMPARE(Paging::pageSizeFromInput(input, &refusal).value_or(0), size);
     QCOMPARE(refusal, size ? QString() : QString("输入的值应该为大于0的整数!"));
+}
+
+// A size from a settings file is taken only within reason.
+void TestPaging::pageSizeHeld_data() {
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("size");
+    QTest::newRow("a size") << 300 << 300;
+    QTest::newRow("the largest") << 10000 << 10000;
+    QTest::newRow("beyond") << 10001 << 10000;
+    QTest::newRow("int's largest") << 2147483647 << 10000;
+    QTest::newRow("zero") << 0 << 50;
+    QTest::newRow("negative") << -2147483647 << 50;
+}
+
+void TestPaging::pageSizeHeld() {
+    QFETCH(int, stored);
+    QFETCH(int, size);
+    Paging p;
+    p.setPageSize(stored);
+    QCOMPARE(p.pageSize(), size);
+    p.setRecordCount(25000);
+    QCOMPARE(p.pageCount(), (25000 + size - 1) / size);
 }
 
 QTEST_GUILESS_MAIN(TestPaging)

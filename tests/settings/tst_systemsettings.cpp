@@ -1,11 +1,14 @@
 // The system settings (the xtsz row, command 1138) and the misc settings (the account set's INI
 // file) on a real account set.
+#include "AutoBackup.h"
 #include "DataPacket.h"
 #include "ErrorNumbers.h"
 #include "IniFile.h"
 #include "LoggedInAccountSet.h"
 #include "MiscSettingsDialog.h"
 #include "ModalDriver.h"
+#include "Operator.h"
+#include "Permissions.h"
 #include "ScriptedDialogService.h"
 #include "StringUtils.h"
 #include "SystemSettingsDialog.h"
@@ -49,6 +52,9 @@ private slots:
     void refusedSaveKeepsTheOldSettings();
     void miscSettingsWrittenAndReadBack();
     void miscSettingsThatCannotBeWritten();
+    void autoBackupSettings_data();
+    void autoBackupSettings();
+    void autoBackupNeedsTheBackupPermission();
 
 private:
     std::unique_ptr<LoggedInAccountSet> m_set;
@@ -208,6 +214,74 @@ void TestSystemSettings::miscSettingsThatCannotBeWritten() {
     QVERIFY(dialog->isVisible());
     QVERIFY(child<QCheckBox>(dialog.get(), "chkHints")->isChecked());
     QVERIFY(!systemSettings().lookupHintsEnabled);
+}
+
+void TestSystemSettings::autoBackupSettings_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("folder"); // "<data>" and "<home>" stand for those folders
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a folder beside the data") << true << "<home>backup 自动" << QString();
+    QTest::newRow("switched off, no folder") << false << "" << QString();
+    QTest::newRow("on without a folder") << true << "" << QStringLiteral("请选择自动备份的文件夹！");
+    QTest::newRow("inside an account set")
+        << true << "<data>abc/备份" << QStringLiteral("自动备份的文件夹不能在账套数据文件夹(data)之内！");
+    QTest::newRow("off, yet inside data")
+        << false << "<data>" << QStringLiteral("自动备份的文件夹不能在账套数据文件夹(data)之内！");
+}
+
+void TestSystemSettings::autoBackupSettings() {
+    QFETCH(bool, enabled);
+    QFETCH(QString, folder);
+    QFETCH(QString, refusal);
+    folder.replace(QStringLiteral("<data>"), appPaths().dataFolder)
+        .replace(QStringLiteral("<home>"), appPaths().programFolder);
+    auto dialog = open<MiscSettingsDialog>();
+    auto *box = child<QCheckBox>(dialog.get(), "chkAutoBackup");
+    QVERIFY(box->isEnabled());
+    QVERIFY(!box->isChecked());
+    QCOMPARE(child<QSpinBox>(dialog.get(), "sedBackupKeep")->value(), 10);
+    box->setChecked(enabled);
+    child<QLineEdit>(dialog.get(), "EdtBackupFolder")->setText(folder);
+    child<QSpinBox>(dialog.get(), "sedBackupKeep")->setValue(4);
+    child<QCheckBox>(dialog.get(), "chkHints")->click();
+    click(dialog.get(), "btnSave");
+
+    const AutoBackupSettings stored = AutoBackupSettings::read(currentAccountSet().iniFile);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(m_dialogs->texts(), QStringList{refusal});
+        QVERIFY(dialog->isVisible());
+        // Nothing of the dialog was written.
+        QVERIFY(!stored.enabled);
+        QVERIFY(!systemSettings().lookupHintsEnabled);
+        return;
+    }
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(stored.enabled, enabled);
+    QCOMPARE(stored.folder, folder);
+    QCOMPARE(stored.keep, 4);
+    QVERIFY(systemSettings().lookupHintsEnabled);
+    auto again = open<MiscSettingsDialog>();
+    QCOMPARE(child<QLineEdit>(again.get(), "EdtBackupFolder")->text(), folder);
+}
+
+void TestSystemSettings::autoBackupNeedsTheBackupPermission() {
+    AutoBackupSettings settings;
+    settings.enabled = true;
+    settings.folder = appPaths().programFolder + QStringLiteral("backup");
+    QVERIFY(settings.write(currentAccountSet().iniFile));
+    currentOperator().permissions[Permissions::Backup - 1] = u'0';
+    auto dialog = open<MiscSettingsDialog>();
+    QVERIFY(!child<QWidget>(dialog.get(), "tsAutoBackup")->isEnabled());
+    QVERIFY(child<QCheckBox>(dialog.get(), "chkAutoBackup")->isChecked());
+    // The hints are still the operator's to change; the backups stay as they were.
+    child<QCheckBox>(dialog.get(), "chkHints")->click();
+    click(dialog.get(), "btnSave");
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(systemSettings().lookupHintsEnabled);
+    const AutoBackupSettings stored = AutoBackupSettings::read(currentAccountSet().iniFile);
+    QVERIFY(stored.enabled);
+    QCOMPARE(stored.folder, settings.folder);
 }
 
 QTEST_MAIN(TestSystemSettings)

@@ -94,6 +94,7 @@ private slots:
 
     void sizeMemory_data();
     void sizeMemory();
+    void sizeThatCannotBeWrittenIsLogged();
     void mainWindowPlace_data();
     void mainWindowPlace();
     void everyWindowReceivesEveryCommand();
@@ -178,6 +179,27 @@ void TestFrame::sizeMemory() {
     else
         QCOMPARE(after.readString(QStringLiteral("TestSname"), QStringLiteral("FormWidth")),
                  QStringLiteral("500"));
+}
+
+void TestFrame::sizeThatCannotBeWrittenIsLogged() {
+    QTemporaryDir home;
+    initAppPaths({QStringLiteral("lumora"), QStringLiteral("--home"), home.path()});
+    const auto forgetPaths = qScopeGuard([] { appPaths() = AppPaths(); });
+    QDir().mkpath(appPaths().settingsFolder);
+    // The folder of the INI file is a plain file: nothing can be written below it.
+    const QString blocked = home.path() + QStringLiteral("/blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    TestForm form;
+    form.iniFile = blocked + QStringLiteral("/Set.Ini");
+    form.setShownModally(true);
+    form.initialize();
+    form.show();
+    form.resize(610, 420);
+    form.accept();
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QFile log(appPaths().logFile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("设置文件写入失败：") + form.iniFile));
 }
 
 void TestFrame::mainWindowPlace_data() {

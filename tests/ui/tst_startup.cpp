@@ -126,7 +126,8 @@ void TestStartUp::logInDirectly(MainWindow &window) {
 void TestStartUp::startUpToTheReadyWindow() {
     listAccountSet(QStringLiteral("公司甲"), QStringLiteral("a1"));
     listAccountSet(QStringLiteral("公司乙"), QStringLiteral("b2"));
-    m_home->addAccountSet(QStringLiteral("junk"));
+    // What a deleted account set leaves once it is gone: no database.
+    QDir(appPaths().dataFolder).mkpath(QStringLiteral("junk/sub"));
     {
         // What an online update leaves behind (the previous executable, beside the running one),
         // and a program INI file with garbage around the one entry that counts.
@@ -344,13 +345,17 @@ void TestStartUp::chooserCreatesEntersAndDeletes() {
 }
 
 void TestStartUp::chooserWithoutAccountSets() {
+    // An empty list (ztlb emptied, main.mdb replaced) takes no notes with it: the account set
+    // stays for 建立新的账套 to list again, a folder without one goes.
     m_home->addAccountSet(QStringLiteral("orphan"));
+    QDir(appPaths().dataFolder).mkpath(QStringLiteral("empty"));
     AccountSetChooser chooser(*m_dm);
     chooser.setShownModally(true);
     chooser.initialize();
     chooser.show();
     QCOMPARE(chooser.list().rowCount(), 0);
-    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("orphan")));
+    QVERIFY(QFile::exists(appPaths().dataFolder + QStringLiteral("orphan/data.mdb")));
+    QVERIFY(!QFile::exists(appPaths().dataFolder + QStringLiteral("empty")));
     click(&chooser, "btn3");
     click(&chooser, "btn1");
     QCOMPARE(m_dialogs->texts(), QStringList{QStringLiteral("没有登录的账套")});

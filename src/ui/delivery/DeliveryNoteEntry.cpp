@@ -828,11 +828,12 @@ QString DeliveryNoteEntry::typedContents() const {
 void DeliveryNoteEntry::saveSettings() {
     m_grid->commitEdit();
     m_lineColumns.takeOrderAndWidthsFromEntryGrid(entryGridColumnStates(m_grid));
-    m_lineColumns.saveLayout(m_layoutFolder + m_settingsName + QStringLiteral("db2.db"));
+    const QString layout = m_layoutFolder + m_settingsName + QStringLiteral("db2.db");
+    logIfUnsaved(m_lineColumns.saveLayout(layout), layout);
     IniFile ini(m_iniFile);
     ini.writeBool(m_settingsName, MoreInfoKey, m_moreInfo->isChecked());
     ini.writeBool(m_settingsName, LogisticsKey, m_logistics->isChecked());
     ini.writeInteger(m_settingsName, RowCountKey, m_grid->rowCount() + 1);
     ini.writeInteger(m_settingsName, PriceRuleKey, m_priceRule->currentIndex());
-    ini.save();
+    logIfUnsaved(ini.save(), m_iniFile);
 }

@@ -292,7 +292,7 @@ void EntryFormBase::formClosing() {
         IniFile ini(m_iniFile);
         ini.writeBool(m_settingsName, AfterSaveAddKey, m_afterSaveAdd->isChecked());
         ini.writeBool(m_settingsName, ShowModalKey, m_dialogChoice->isChecked());
-        ini.save();
+        logIfUnsaved(ini.save(), m_iniFile);
     }
     for (LookupHint *hint : {m_partnerHint, m_productHint})
         if (hint)

@@ -162,7 +162,7 @@ void AccountSetChooser::formShown() {
 void AccountSetChooser::formClosing() {
     FormBase::formClosing();
     m_columns.takeOrderAndWidthsFromDataGrid(m_grid->columnStates());
-    m_columns.saveLayout(layoutFile());
+    logIfUnsaved(m_columns.saveLayout(layoutFile()), layoutFile());
 }
 
 bool AccountSetChooser::fillList() {
@@ -259,7 +259,8 @@ void AccountSetChooser::enterCurrent() {
     setCurrentAccountSet(currentValue(QStringLiteral("ztm")), currentValue(QStringLiteral("ztdir")));
     if (!AccountSets::prepareFolder())
         return;
-    iniWriteString(LastKey, LastSection, currentAccountSet().name, appPaths().iniFile);
+    logIfUnsaved(iniWriteString(LastKey, LastSection, currentAccountSet().name, appPaths().iniFile),
+                 appPaths().iniFile);
     m_entered = true;
     accept();
 }

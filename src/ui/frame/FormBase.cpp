@@ -1,6 +1,7 @@
 #include "FormBase.h"
 
 #include "FormHost.h"
+#include "GlobalInfo.h"
 #include "IniFile.h"
 
 #include <QCloseEvent>
@@ -117,7 +118,7 @@ void FormBase::formClosing() {
     IniFile ini(m_iniFile);
     ini.writeInteger(m_settingsName, WidthKey, width());
     ini.writeInteger(m_settingsName, HeightKey, height());
-    ini.save();
+    logIfUnsaved(ini.save(), m_iniFile);
 }
 
 void FormBase::showEvent(QShowEvent *event) {

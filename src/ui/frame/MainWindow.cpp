@@ -2,6 +2,8 @@
 
 #include "AccountSetChooser.h"
 #include "AccountSets.h"
+#include "AutoBackupScheduler.h"
+#include "Clock.h"
 #include "ContactDialog.h"
 #include "DataModule.h"
 #include "DemoAccountSet.h"
@@ -95,6 +97,10 @@ MainWindow::MainWindow(DataModule &dm, StartUp startUp, QWidget *parent)
         bar->addWidget(m_statePanels[i]);
     }
     m_statePanels[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_autoBackupPanel = new QLabel(bar);
+    m_autoBackupPanel->setObjectName(QStringLiteral("autoBackupPanel"));
+    bar->addPermanentWidget(m_autoBackupPanel);
+    m_autoBackup = new AutoBackupScheduler(this);
 
     createMenus();
 
@@ -468,6 +474,7 @@ void MainWindow::runStartUp() {
         return;
     }
     updateStatusBar();
+    startAutoBackups();
     emit startUpFinished(true);
 }
 
@@ -542,17 +549,43 @@ void MainWindow::backupClick() {
 }
 
 void MainWindow::restoreClick() {
+    // An automatic backup still reading the database is let finish before it is replaced.
+    m_autoBackup->stopAndWait();
     AccountSets sets(m_dm);
     const bool restored = sets.restoreCurrent(progressIn(this, QStringLiteral("正在恢复账套数据：")));
     hideMessagePanel();
     if (restored)
         close();
+    else
+        m_autoBackup->start();
 }
 
 void MainWindow::clearAllDataClick() {
     AccountSets sets(m_dm);
-    if (sets.clearAllData())
+    const bool cleared = sets.clearAllData(progressIn(this, QStringLiteral("正在备份账套数据：")));
+    hideMessagePanel();
+    if (cleared)
         close();
+}
+
+void MainWindow::startAutoBackups() {
+    // The engine's lines are many and fast: the panel shows one every so often.
+    auto clock = std::make_shared<QElapsedTimer>();
+    connect(m_autoBackup, &AutoBackupScheduler::progress, m_autoBackupPanel,
+            [this, clock](const QString &line) {
+                if (line.isEmpty() || (clock->isValid() && clock->elapsed() < 200))
+                    return;
+                clock->start();
+                m_autoBackupPanel->setText(QStringLiteral("正在自动备份：") + line.left(40));
+            });
+    connect(m_autoBackup, &AutoBackupScheduler::finished, m_autoBackupPanel, [this](bool ok) {
+        m_autoBackupPanel->setText(ok ? QStringLiteral("自动备份完成 ") +
+                                            Clock::now().toString(QStringLiteral("HH:mm"))
+                                      : QStringLiteral("自动备份失败"));
+    });
+    connect(m_autoBackup, &AutoBackupScheduler::failed, this,
+            [](const QString &message) { showInfo(message); });
+    m_autoBackup->start();
 }
 
 // Shut-down -----------------------------------------------------------------------------------------
@@ -576,6 +609,16 @@ void MainWindow::closeEvent(QCloseEvent *event) {
             }
     m_closing = true;
     savePlace();
+    // The day's backup, unless there is one; after a restore or a reset the data is new.
+    if (askOnClose()) {
+        showMessagePanel(QStringLiteral("正在自动备份账套数据。。。"));
+        menuBar()->setEnabled(false);
+        centralWidget()->setEnabled(false);
+        m_autoBackup->runAtClose();
+        hideMessagePanel();
+    } else {
+        m_autoBackup->stopAndWait();
+    }
     m_dm.closeConnections();
     closeChild();
     event->accept();

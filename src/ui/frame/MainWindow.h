@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class AutoBackupScheduler;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -114,6 +115,7 @@ private:
     void backupClick();
     void restoreClick();
     void clearAllDataClick();
+    void startAutoBackups();
     void updateClick();
 
     DataModule &m_dm;
@@ -121,6 +123,9 @@ private:
     QMdiArea *m_mdiArea;
     QLabel *m_messagePanel;
     QLabel *m_statePanels[3];
+    // The automatic backups of the open account set, and their progress in the status bar.
+    AutoBackupScheduler *m_autoBackup;
+    QLabel *m_autoBackupPanel;
     QTimer m_startUpTimer;
     bool m_startUpPending;
     bool m_shown = false;
