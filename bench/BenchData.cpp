@@ -1,5 +1,6 @@
 #include "BenchData.h"
 
+#include "DataTable.h"
 #include "FirebirdConnection.h"
 #include "FirebirdError.h"
 #include "SchemaUpgrade.h"
@@ -134,4 +135,30 @@ bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>>
             return false;
     }
     return true;
+}
+
+DeliveryNote benchNoteOf(const DataTable &products, const QString &customer, const QDate &date) {
+    DeliveryNote note;
+    note.lineFields = QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"};
+    Money total;
+    for (int r = 0; r < products.rowCount(); ++r) {
+        const Money price = products.value(r, 3).value<Money>().roundedHalfAwayFromZero(2);
+        const Money quantity = Money::fromInteger(3);
+        const Money amount = price.times(quantity, 2);
+        total += amount;
+        note.lines << NoteLine{products.value(r, 0).toString(),
+                               products.value(r, 1).toString(),
+                               products.value(r, 2).toString(),
+                               price,
+                               quantity,
+                               amount,
+                               QString()};
+    }
+    NoteHeader &header = note.header;
+    header.number = QStringLiteral("preview");
+    header.businessDate = date;
+    header.handler = QStringLiteral("默认员工");
+    header.customer = customer;
+    header.noteAmount = total;
+    return note;
 }

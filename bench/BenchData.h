@@ -1,6 +1,9 @@
 #pragma once
 
 #include "DataGenerator.h"
+#include "DeliveryNote.h"
+
+class DataTable;
 
 #include <QList>
 #include <QString>
@@ -34,3 +37,7 @@ QString benchAccountSet(const QString &name, QString *error);
 //     if (!makeBenchHome(home.path(), {{LargeMasterDataSet, "bench"}}, &error)) ...
 bool makeBenchHome(const QString &home, const QList<std::pair<QString, QString>> &accountSets,
                    QString *error);
+
+// A new note for `customer` on `date`: one line of three of each product (spmc, xhgg, dw, dj in
+// `products`), priced to the cent, with its total; what the save benchmarks store.
+DeliveryNote benchNoteOf(const DataTable &products, const QString &customer, const QDate &date);

@@ -150,29 +150,7 @@ void EntryOpen(benchmark::State &state) {
 // A new note of 20 lines of existing products for the customer who buys most.
 DeliveryNote twentyLineNote() {
     const DataTable products = read("select first 20 spmc, xhgg, dw, dj from spzl order by id");
-    DeliveryNote note;
-    note.lineFields = QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"};
-    Money total;
-    for (int r = 0; r < products.rowCount(); ++r) {
-        const Money price = products.value(r, 3).value<Money>().roundedHalfAwayFromZero(2);
-        const Money quantity = Money::fromInteger(3);
-        const Money amount = price.times(quantity, 2);
-        total += amount;
-        note.lines << NoteLine{products.value(r, 0).toString(),
-                               products.value(r, 1).toString(),
-                               products.value(r, 2).toString(),
-                               price,
-                               quantity,
-                               amount,
-                               QString()};
-    }
-    NoteHeader &header = note.header;
-    header.number = QStringLiteral("preview");
-    header.businessDate = QDate(2025, 12, 31);
-    header.handler = QStringLiteral("默认员工");
-    header.customer = g_customer;
-    header.noteAmount = total;
-    return note;
+    return benchNoteOf(products, g_customer, QDate(2025, 12, 31));
 }
 
 void EntrySave20Lines(benchmark::State &state) {

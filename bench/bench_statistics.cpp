@@ -228,28 +228,7 @@ void SaveNote20Lines(benchmark::State &state) {
     FirebirdTransaction read(g_dm->accountSetConnection(), FirebirdTransaction::Mode::ReadOnly);
     const DataTable products = read.query("select first 20 spmc, xhgg, dw, dj from spzl order by id");
     read.commit();
-    DeliveryNote note;
-    note.lineFields = QStringList{"spmc", "xhgg", "dw", "dj", "sl", "je"};
-    Money total;
-    for (int r = 0; r < products.rowCount(); ++r) {
-        const Money price = products.value(r, 3).value<Money>().roundedHalfAwayFromZero(2);
-        const Money quantity = Money::fromInteger(3);
-        const Money amount = price.times(quantity, 2);
-        total += amount;
-        note.lines << NoteLine{products.value(r, 0).toString(),
-                               products.value(r, 1).toString(),
-                               products.value(r, 2).toString(),
-                               price,
-                               quantity,
-                               amount,
-                               QString()};
-    }
-    NoteHeader &header = note.header;
-    header.number = QStringLiteral("preview");
-    header.businessDate = YearEnd;
-    header.handler = QStringLiteral("默认员工");
-    header.customer = g_customer;
-    header.noteAmount = total;
+    const DeliveryNote note = benchNoteOf(products, g_customer, YearEnd);
     QString error;
     const VariantArray sqls =
         VariantArray::fromStrings(NoteStatements::build(note, QString(), QStringLiteral("默认员工")));
